@@ -1,0 +1,219 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "app/game_app.h"
+#include "app/object_query.h"
+#include "platform/preference_store.h"
+#include "platform/registry.h"
+
+namespace {
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kTapPatience = 10.0;
+constexpr double kExpectPatience = 5.0;
+
+bool parseSeconds(const std::string& s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return !s.empty() && *end == 0 && std::isfinite(out) && out >= 0;
+}
+}  // namespace
+
+std::vector<ScriptLine> parseScript(const std::string& text) {
+    std::vector<ScriptLine> out;
+    std::istringstream in(text);
+    std::string raw;
+    int number = 0;
+    while (std::getline(in, raw)) {
+        ++number;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        size_t first = raw.find_first_not_of(" \t");
+        if (first == std::string::npos || raw[first] == '#') continue;
+        size_t last = raw.find_last_not_of(" \t");
+        ScriptLine line;
+        line.number = number;
+        line.text = raw.substr(first, last - first + 1);
+        std::istringstream words(line.text);
+        words >> line.verb;
+        std::string w;
+        while (words >> w) line.args.push_back(w);
+        size_t afterVerb = line.text.find_first_of(" \t");
+        if (afterVerb != std::string::npos) {
+            size_t restStart = line.text.find_first_not_of(" \t", afterVerb);
+            if (restStart != std::string::npos) line.rest = line.text.substr(restStart);
+        }
+        out.push_back(std::move(line));
+    }
+    return out;
+}
+
+AutoplayRunner::AutoplayRunner(GameApp& app, Screenshot screenshot, Present present)
+    : app_(app), screenshot_(std::move(screenshot)), present_(std::move(present)) {}
+
+bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& failure) {
+    for (auto& line : lines) {
+        std::string why;
+        if (!execute(line, why)) {
+            failure = "line " + std::to_string(line.number) + ": " + line.text + ": " + why;
+            return false;
+        }
+    }
+    return true;
+}
+
+void AutoplayRunner::step() {
+    app_.frame(kFrame);
+    if (present_) present_();
+}
+
+void AutoplayRunner::advance(double seconds) {
+    long frames = std::lround(seconds / kFrame);
+    for (long i = 0; i < frames; ++i) step();
+}
+
+bool AutoplayRunner::within(double seconds, const std::function<bool()>& condition) {
+    long frames = std::lround(seconds / kFrame);
+    for (long i = 0;; ++i) {
+        if (condition()) return true;
+        if (i >= frames) return false;
+        step();
+    }
+}
+
+bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
+    const auto& a = line.args;
+    if (line.verb == "tap") {
+        if (a.size() != 1) return why = "expects one name", false;
+        return tap(a[0], why);
+    }
+    if (line.verb == "wait") {
+        double s = 0;
+        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds", false;
+        advance(s);
+        return true;
+    }
+    if (line.verb == "expect") return expect(line, why);
+    if (line.verb == "select") {
+        if (a.size() != 1) return why = "expects one item name", false;
+        return select(a[0], why);
+    }
+    if (line.verb == "background") {
+        double s = 0;
+        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds", false;
+        auto& w = app_.world();
+        w.setFocus(false);
+        w.setPaused(true);
+        if (w.services().clock) w.services().clock->advance(s);
+        w.setPaused(false);
+        w.setFocus(true);
+        step();
+        return true;
+    }
+    if (line.verb == "relaunch") {
+        if (!a.empty()) return why = "takes no arguments", false;
+        app_.relaunch();
+        step();
+        return true;
+    }
+    if (line.verb == "screenshot") {
+        if (a.size() != 1) return why = "expects one file name", false;
+        if (!screenshot_) return why = "screenshots are not available in this build", false;
+        return screenshot_(a[0], why);
+    }
+    why = "unknown command";
+    return false;
+}
+
+bool AutoplayRunner::tap(const std::string& name, std::string& why) {
+    engine::GameObject* target = nullptr;
+    engine::Vec2 at;
+    bool ok = within(kTapPatience, [&] {
+        target = nullptr;
+        for (auto* o : findObjects(app_.world(), name)) {
+            if (!o->activeInHierarchy()) continue;
+            engine::Vec2 c = centreOf(*o);
+            if (std::fabs(c.x) > 320 || std::fabs(c.y) > 568) continue;
+            engine::GameObject* hit = app_.world().hitTest(c);
+            if (hit && (hit == o || hit->isDescendantOf(o))) {
+                target = o;
+                at = c;
+                return true;
+            }
+        }
+        return false;
+    });
+    if (!ok) {
+        why = describeTapFailure(app_.world(), name);
+        return false;
+    }
+    app_.world().pointerDown(at);
+    app_.world().pointerUp(at);
+    step();
+    return true;
+}
+
+bool AutoplayRunner::select(const std::string& name, std::string& why) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (focusedItemName(app_.world()) == name) return true;
+        std::string slotPath;
+        if (!within(kExpectPatience, [&] { return !(slotPath = slotOfItem(app_.world(), name)).empty(); })) {
+            why = "no slot of the item box holds " + name;
+            return false;
+        }
+        if (!tap(slotPath + "/" + name, why)) return false;
+    }
+    if (focusedItemName(app_.world()) == name) return true;
+    why = name + " did not become the focused item";
+    return false;
+}
+
+bool AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
+    const auto& a = line.args;
+    if (a.empty()) return why = "expects a kind", false;
+    const std::string& kind = a[0];
+    auto& app = app_;
+    std::function<bool()> cond;
+    std::function<std::string()> explain;
+    if (kind == "stat" && a.size() == 3) {
+        cond = [&] { return readStat(app.options().dataDir, a[1]) == a[2]; };
+        explain = [&] { return a[1] + " is \"" + readStat(app.options().dataDir, a[1]) + "\""; };
+    } else if (kind == "scene" && a.size() == 2) {
+        cond = [&] { return app.world().activeSceneName() == a[1] && !app.world().sceneLoadPending(); };
+        explain = [&] { return "the scene is \"" + app.world().activeSceneName() + "\""; };
+    } else if ((kind == "active" || kind == "inactive") && a.size() == 2) {
+        bool wantActive = kind == "active";
+        cond = [&, wantActive] {
+            bool any = false;
+            for (auto* o : findObjects(app.world(), a[1])) any = any || o->activeInHierarchy();
+            return any == wantActive;
+        };
+        explain = [&, wantActive] {
+            return findObjects(app.world(), a[1]).empty() ? "there is no object " + a[1]
+                                                          : a[1] + (wantActive ? " stays inactive" : " stays active");
+        };
+    } else if ((kind == "item" || kind == "no-item") && a.size() == 2) {
+        bool want = kind == "item";
+        cond = [&, want] { return slotOfItem(app.world(), a[1]).empty() != want; };
+        explain = [&, want] { return want ? a[1] + " is in no slot" : a[1] + " is in " + slotOfItem(app.world(), a[1]); };
+    } else if (kind == "pref" && a.size() == 3) {
+        cond = [&] { return prefMatches(*app.world().services().prefs, a[1], a[2]); };
+        explain = [&] { return a[1] + " is " + prefText(*app.world().services().prefs, a[1]); };
+    } else if (kind == "log" && a.size() >= 2) {
+        std::string text = line.rest.substr(line.rest.find("log") + 3);
+        text = text.substr(text.find_first_not_of(" \t"));
+        cond = [&app, text] {
+            for (auto& e : app.logSince(0))
+                if (e.find(text) != std::string::npos) return true;
+            return false;
+        };
+        explain = [text] { return "no log entry contains \"" + text + "\""; };
+    } else {
+        why = "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, item NAME, "
+              "no-item NAME, pref KEY VALUE, log TEXT)";
+        return false;
+    }
+    if (within(kExpectPatience, cond)) return true;
+    why = explain();
+    return false;
+}

@@ -1,0 +1,50 @@
+// The autoplay runner: plays a script of commands against the game, one command a line.
+//
+//   tap NAME | wait SECONDS | expect KIND ARGS | select NAME | background SECONDS
+//   relaunch | screenshot FILE
+//
+// `expect` kinds: stat NAME WORD, scene NAME, active NAME, inactive NAME, item NAME,
+// no-item NAME, pref KEY VALUE, log TEXT. NAME is an object name or a path suffix
+// ("w_b_desk_input_box/input1"). Frames are 1/60 s of simulated time.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class GameApp;
+
+struct ScriptLine {
+    int number = 0;
+    std::string text;   // the command as written
+    std::string verb;
+    std::vector<std::string> args;
+    std::string rest;   // everything after the verb
+};
+
+// Reads a script; blank lines and lines starting with '#' are skipped.
+std::vector<ScriptLine> parseScript(const std::string& text);
+
+class AutoplayRunner {
+public:
+    // `screenshot` renders the current frame to a PNG; `present` shows a frame (windowed runs).
+    using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
+    using Present = std::function<void()>;
+
+    AutoplayRunner(GameApp& app, Screenshot screenshot, Present present = {});
+    // Runs every line; on the first failure returns false with "line N: <command>: <why>".
+    bool run(const std::vector<ScriptLine>& lines, std::string& failure);
+
+private:
+    bool execute(const ScriptLine& line, std::string& why);
+    bool tap(const std::string& name, std::string& why);
+    bool select(const std::string& name, std::string& why);
+    bool expect(const ScriptLine& line, std::string& why);
+    void step();
+    void advance(double seconds);
+    // Waits up to `seconds` for the condition, frame by frame; true when it held.
+    bool within(double seconds, const std::function<bool()>& condition);
+
+    GameApp& app_;
+    Screenshot screenshot_;
+    Present present_;
+};

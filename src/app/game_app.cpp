@@ -1,0 +1,136 @@
+#include "app/game_app.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+
+#include "platform/http_client.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/resource_bundle.h"
+#include "platform/settings.h"
+
+namespace {
+
+// Seconds from the minimum date-time value (0001-01-01) to 1970-01-01.
+constexpr double kUnixEpoch = 62135596800.0;
+
+class SimulatedClock : public engine::WallClock {
+public:
+    // Headless runs start on a fixed instant: 2026-04-01 10:00 local time.
+    engine::DateTime now() const override { return {kUnixEpoch + 1775037600.0 + elapsed_}; }
+    void advance(double s) override { elapsed_ += s; }
+
+private:
+    double elapsed_ = 0;
+};
+
+class SystemClock : public engine::WallClock {
+public:
+    engine::DateTime now() const override {
+        auto t = std::chrono::system_clock::now();
+        double sinceEpoch = std::chrono::duration<double>(t.time_since_epoch()).count();
+        std::time_t secs = std::chrono::system_clock::to_time_t(t);
+        std::tm local{};
+        localtime_r(&secs, &local);
+        return {kUnixEpoch + sinceEpoch + static_cast<double>(local.tm_gmtoff)};
+    }
+};
+
+class BundleScenes : public engine::SceneSource {
+public:
+    explicit BundleScenes(std::shared_ptr<const engine::ResourceBundle> b) : bundle_(std::move(b)) {}
+    std::optional<std::string> sceneText(const std::string& name) const override {
+        return bundle_ ? bundle_->text("scenes/" + name) : std::nullopt;
+    }
+
+private:
+    std::shared_ptr<const engine::ResourceBundle> bundle_;
+};
+
+}  // namespace
+
+GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
+    engine::Log::setRecorder([this](std::string_view e) {
+        std::lock_guard lock(logMutex_);
+        log_.emplace_back(e);
+    });
+}
+
+GameApp::~GameApp() {
+    world_.reset();
+    engine::Log::setRecorder({});
+}
+
+bool GameApp::prepare(std::string& error) {
+    auto bundle = engine::ResourceBundle::open(options_.assets / "myresources", &error);
+    if (!bundle) return false;
+    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*bundle));
+    settings_ = std::make_shared<engine::Settings>();
+    if (auto text = resources_->text("settings")) {
+        std::string why;
+        if (!settings_->loadJson(*text, &why)) engine::Log::write("shipped settings ignored: " + why);
+    }
+    if (!options_.settingsFile.empty()) {
+        std::ifstream in(options_.settingsFile, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string why;
+        if (!in || !settings_->loadJson(ss.str(), &why)) {
+            error = "cannot read the settings " + options_.settingsFile.string() + (why.empty() ? "" : ": " + why);
+            return false;
+        }
+    }
+    if (!options_.server.empty()) settings_->set("SERVER_URL", options_.server);
+    if (options_.headless) clock_ = std::make_shared<SimulatedClock>();
+    else clock_ = std::make_shared<SystemClock>();
+    std::error_code ec;
+    std::filesystem::create_directories(options_.dataDir, ec);
+    if (ec) {
+        error = "cannot create the data folder " + options_.dataDir.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void GameApp::launch() {
+    {
+        std::lock_guard lock(logMutex_);
+        log_.clear();
+    }
+    engine::Services s;
+    s.clock = clock_;
+    s.prefs = std::make_shared<engine::PreferenceStore>(options_.dataDir / "preferences.json");
+    s.scenes = std::make_shared<BundleScenes>(resources_);
+    s.settings = settings_;
+    s.resources = resources_;
+    s.dataDir = options_.dataDir;
+    s.streamingAssets = options_.assets;
+    s.headless = options_.headless;
+    // Scripted runs keep the log to themselves unless asked to print it.
+    const char* printLog = std::getenv("VILLA_LOG");
+    s.printLog = options_.script.empty() || (printLog && std::string(printLog) == "1");
+    world_ = std::make_unique<engine::World>(std::move(s));
+    world_->services().http = std::make_shared<engine::HttpClient>(world_->poster());
+    world_->loadScene("BootScene");
+}
+
+void GameApp::relaunch() {
+    world_.reset();
+    launch();
+}
+
+void GameApp::frame(double seconds) { world_->frame(seconds, seconds); }
+
+std::vector<std::string> GameApp::logSince(size_t from) const {
+    std::lock_guard lock(logMutex_);
+    if (from >= log_.size()) return {};
+    return {log_.begin() + static_cast<long>(from), log_.end()};
+}
+
+size_t GameApp::logSize() const {
+    std::lock_guard lock(logMutex_);
+    return log_.size();
+}

@@ -1,0 +1,91 @@
+// The game's entry point: a window to play in, or a scripted headless run.
+#include <SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/game_app.h"
+#include "app/options.h"
+#include "platform/draw_list.h"
+#include "platform/offscreen.h"
+#include "platform/sdl_window.h"
+
+namespace {
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "%s\n", message.c_str());
+    return 1;
+}
+
+bool readFile(const std::filesystem::path& p, std::string& out) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return false;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+int runScript(GameApp& app, engine::SdlWindow* window) {
+    std::string text;
+    if (!readFile(app.options().script, text)) return fail("cannot read the script " + app.options().script.string());
+    auto screenshot = [&](const std::string& file, std::string& error) {
+        if (window) return window->screenshot(app.world(), file, error);
+        engine::DrawList list;
+        app.world().buildDrawList(list);
+        return engine::renderToPng(list, app.resources(), file, error);
+    };
+    auto present = [&] {
+        if (!window) return;
+        window->pump(app.world());
+        window->present(app.world());
+    };
+    AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
+    std::string failure;
+    if (runner.run(parseScript(text), failure)) return 0;
+    std::fprintf(stderr, "%s\n", failure.c_str());
+    return 1;
+}
+
+int play(GameApp& app, engine::SdlWindow& window) {
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double frame = 1.0 / 60.0;
+    while (window.pump(app.world())) {
+        Uint64 now = SDL_GetPerformanceCounter();
+        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
+        last = now;
+        // A long stall (a dragged window) must not make the game jump.
+        app.frame(dt > 0.1 ? 0.1 : dt);
+        window.present(app.world());
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = parseOptions(argc, argv, error);
+    if (!options) return fail(error);
+    if (options->dataDir.empty()) options->dataDir = defaultDataDir();
+    if (options->assets.empty()) options->assets = defaultAssetsDir(argv[0]);
+    if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
+
+    GameApp app(*options);
+    if (!app.prepare(error)) return fail(error);
+    app.launch();
+
+    if (options->headless) return runScript(app, nullptr);
+
+    engine::SdlWindow window;
+    if (!window.open(options->width, options->height, "Escape from the Seaside Villa", app.resources(), error))
+        return fail(error);
+    int status = options->script.empty() ? play(app, window) : runScript(app, &window);
+    SDL_Quit();
+    return status;
+}

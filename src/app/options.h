@@ -1,0 +1,27 @@
+// The command line of the game.
+//
+//   escape-villa [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--ads FILE]
+//                [--server URL] [--settings FILE] [--assets DIR] [--size WxH]
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+
+struct AppOptions {
+    bool headless = false;
+    std::filesystem::path dataDir;
+    std::filesystem::path script;
+    unsigned seed = 1;
+    std::filesystem::path adsConfig;
+    std::string server;
+    std::filesystem::path settingsFile;
+    std::filesystem::path assets;  // the streaming-assets folder
+    int width = 360, height = 640;
+};
+
+// Parses the arguments; on a mistake returns nullopt and a message in `error`.
+std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error);
+// The platform's per-user data folder for the game.
+std::filesystem::path defaultDataDir();
+// The streaming-assets folder next to the executable.
+std::filesystem::path defaultAssetsDir(const char* argv0);

@@ -1,0 +1,23 @@
+#include "data/global_coroutine.h"
+
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+void GlobalCoroutine::Go(engine::Routine routine) {
+    engine::World* w = engine::World::current();
+    if (!w) return;
+    auto* o = w->createObject("GlobalCoroutine");
+    auto* runner = o->addComponent<GlobalCoroutine>();
+    runner->routine_ = std::move(routine);
+    runner->routine_.step({w->time(), w->realTime(), w->frameCount()});
+}
+
+void GlobalCoroutine::Update() {
+    routine_.step({world().time(), world().realTime(), world().frameCount()});
+    if (routine_.done()) world().destroy(gameObject());
+}
+
+namespace {
+const engine::ClassRegistration<GlobalCoroutine> reg("GlobalCoroutine", "Component");
+}

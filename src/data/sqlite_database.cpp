@@ -1,0 +1,181 @@
+#include "data/sqlite_database.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+
+#include "platform/log.h"
+
+namespace {
+
+// The one-column answer of the journal-mode pragma.
+struct JournalMode {
+    std::string journal_mode;
+    static const std::vector<RecordField<JournalMode>>& Fields() {
+        static const std::vector<RecordField<JournalMode>> fields = {{"journal_mode", &JournalMode::journal_mode}};
+        return fields;
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- connection
+
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : path_(file) {
+    // SQLite would take an empty name for a throw-away database: the save would be lost.
+    if (file.empty()) {
+        engine::Log::write("SqliteDatabase/Open: （例外）データベースのファイルが指定されていません");
+        return;
+    }
+    std::error_code ec;
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        engine::Log::write(std::string("SqliteDatabase/Open: （例外）") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
+                           ": " + file.string());
+        sqlite3_close(db);
+        return;
+    }
+    db_ = db;
+    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    // WAL keeps the save intact when the app is killed in the middle of a write.
+    auto modes = Query<JournalMode>("PRAGMA journal_mode=WAL");
+    if (!modes.empty() && modes.front().journal_mode != "wal")
+        engine::Log::write("SqliteDatabase/Open: （例外・通常）WAL モードにできません: " + modes.front().journal_mode);
+}
+
+SqliteDatabase::~SqliteDatabase() {
+    if (db_) sqlite3_close_v2(db_);
+}
+
+void SqliteDatabase::Execute(const std::string& sql, const SqlParams& params) {
+    Statement st(*this, sql, params, "Execute");
+    while (st.step()) {
+    }
+}
+
+void SqliteDatabase::reportFailure(const char* operation, const std::string& message, const std::string& sql) {
+    ++failures_;
+    engine::Log::write(std::string("SqliteDatabase/") + operation + ": （例外）" + message + "  SQL = " + sql);
+}
+
+bool SqliteDatabase::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
+
+std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir) {
+    // Without a data folder the save would land in whatever folder the app was started from.
+    return std::make_shared<SqliteDatabase>(dataDir.empty() ? dataDir : dataDir / kDatabaseFileName);
+}
+
+// ---------------------------------------------------------------- statements
+
+SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params,
+                                     const char* operation)
+    : db_(db), sql_(sql), operation_(operation) {
+    if (!db_.db_) {
+        fail("データベースが開かれていません");
+        return;
+    }
+    // SQLite may abandon a transaction on its own (a full disk); statements that follow would
+    // then be committed one by one, so they are refused until the scope has ended.
+    if (db_.savepointDepth_ > 0 && !db_.inTransaction()) {
+        fail("トランザクションが中断されています");
+        return;
+    }
+    if (sqlite3_prepare_v2(db_.db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
+        fail(sqlite3_errmsg(db_.db_));
+        return;
+    }
+    for (size_t i = 0; i < params.size(); ++i) {
+        const int index = static_cast<int>(i) + 1;
+        int rc = std::visit(
+            [&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::monostate>) return sqlite3_bind_null(stmt_, index);
+                else if constexpr (std::is_same_v<V, long long>) return sqlite3_bind_int64(stmt_, index, v);
+                else if constexpr (std::is_same_v<V, double>) return sqlite3_bind_double(stmt_, index, v);
+                else
+                    return sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            },
+            params[i]);
+        if (rc != SQLITE_OK) {
+            fail(sqlite3_errmsg(db_.db_));
+            return;
+        }
+    }
+}
+
+SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+bool SqliteDatabase::Statement::step() {
+    if (failed_ || !stmt_) return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_.db_));
+    return false;
+}
+
+void SqliteDatabase::Statement::fail(const std::string& message) {
+    failed_ = true;
+    db_.reportFailure(operation_, message, sql_);
+}
+
+int SqliteDatabase::Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
+
+std::string_view SqliteDatabase::Statement::columnName(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? std::string_view(name) : std::string_view();
+}
+
+bool SqliteDatabase::Statement::isNull(int column) const {
+    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+}
+
+long long SqliteDatabase::Statement::integerAt(int column) const { return sqlite3_column_int64(stmt_, column); }
+
+std::string SqliteDatabase::Statement::textAt(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+// ---------------------------------------------------------------- transactions
+
+SqliteTransaction::SqliteTransaction(SqliteDatabase& db)
+    : db_(db), savepoint_("villa_sp" + std::to_string(db.savepointDepth_)), failuresAtStart_(db.failures_) {
+    db_.Execute("SAVEPOINT " + savepoint_);
+    open_ = db_.failures_ == failuresAtStart_;
+    if (open_) ++db_.savepointDepth_;
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (open_) end(false);
+}
+
+bool SqliteTransaction::Failed() const { return db_.failures_ != failuresAtStart_; }
+
+bool SqliteTransaction::Commit() {
+    if (!open_) return false;
+    const bool clean = !Failed();
+    if (!clean)
+        engine::Log::write("SqliteDatabase/Commit: （例外）失敗した命令があるため変更を取り消しました");
+    end(clean);
+    return !Failed();
+}
+
+void SqliteTransaction::Rollback() {
+    if (open_) end(false);
+}
+
+void SqliteTransaction::end(bool keep) {
+    open_ = false;
+    if (keep) {
+        db_.Execute("RELEASE " + savepoint_);
+        keep = !Failed();
+    }
+    // A transaction SQLite has already abandoned has nothing left to roll back.
+    if (!keep && db_.inTransaction()) {
+        db_.Execute("ROLLBACK TO " + savepoint_);
+        db_.Execute("RELEASE " + savepoint_);
+    }
+    --db_.savepointDepth_;
+}

@@ -1,0 +1,19 @@
+// Replacing a file so that a crash or power loss at any instant leaves either the old
+// contents or the new ones on disk, never a mix.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// Writes `contents` to a temporary file next to `target`, flushes it to the disk, renames it
+// over `target` and flushes the folder. On failure the target is untouched, the temporary
+// file is removed and `error` (when given) says which step failed and why.
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
+                         std::string* error);
+
+// The temporary file writeFileAtomically uses for `target`.
+std::filesystem::path atomicTempPath(const std::filesystem::path& target);
+
+}  // namespace engine

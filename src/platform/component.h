@@ -1,0 +1,86 @@
+// Components: the behaviour attached to scene objects. The engine calls Awake and OnEnable
+// when the object first becomes active in the hierarchy, Start before its first frame,
+// Update every frame, OnDisable and OnDestroy as the names say.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace engine {
+
+class GameObject;
+class World;
+class DrawList;
+struct ClassInfo;
+
+struct PointerEvent {
+    GameObject* pointerPress = nullptr;  // the object that handles the event
+    GameObject* hit = nullptr;           // the front-most object under the pointer
+    Vec2 position;                       // design units, world space
+};
+
+class Component : public Destroyable, public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component() = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // The app lost or regained the focus, or went to or came back from the background.
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationPause(bool /*pauseStatus*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Input: the first object up the chain from the hit that handles an event receives it.
+    virtual bool handlesPointerDown() const { return false; }
+    virtual void OnPointerDown(const PointerEvent& /*e*/) {}
+    virtual bool handlesClick() const { return false; }
+    virtual void OnPointerClick(const PointerEvent& /*e*/) {}
+    // Whether a world point hits this component's graphic (pictures and texts are hit targets).
+    virtual bool raycastHit(Vec2 /*worldPoint*/) const { return false; }
+
+    // Drawing: the component's picture, then, after the whole scene, immediate-mode overlays.
+    virtual void draw(DrawList& /*out*/) const {}
+    // A mask clips the drawing and hits of the object's descendants to its rectangle.
+    virtual bool clipsChildren() const { return false; }
+    virtual void OnGUI(DrawList& /*out*/) {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    World& world() const;
+    const ClassInfo* classInfo() const { return classInfo_; }
+    // The class name the registry knows this component by ("w_c_seat", "Image").
+    const std::string& className() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this component: it runs at once up to its first wait and
+    // stops when the component is destroyed or its object leaves the active hierarchy.
+    RoutineHandle startRoutine(Routine routine);
+    void stopAllRoutines();
+
+    template <class T>
+    Ref<T> refAs() {
+        return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+    }
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class SceneLoader;
+    GameObject* gameObject_ = nullptr;
+    const ClassInfo* classInfo_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool onEnableCalled_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+// What a frame shows, in design units: pictures, filled quads and texts in drawing order,
+// with optional clipping. Backends (the SDL renderer, the offscreen screenshot) replay it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace engine {
+
+class GameObject;
+
+struct DrawQuad {
+    Vec2 corners[4];  // world space: bottom-left, bottom-right, top-right, top-left
+    Rect bounds() const;
+};
+
+struct DrawCommand {
+    enum class Kind { Sprite, Fill, Text } kind = Kind::Fill;
+    DrawQuad quad;
+    Color color;
+    std::string sprite;  // Sprite: the picture's address
+    std::string text;    // Text
+    float fontSize = 24;
+    int align = 0;       // Text: 0 left, 1 centre, 2 right
+    bool flipX = false;
+    float rotation = 0;  // degrees, about the quad's centre
+    bool clipped = false;
+    Rect clip;           // world space
+};
+
+class DrawList {
+public:
+    void clear();
+    void add(DrawCommand c);
+    // A full-screen quad in front of everything drawn so far.
+    void fillScreen(Color c);
+    const std::vector<DrawCommand>& commands() const { return commands_; }
+    // Masks: descendants of an object with a clipping component draw inside its rectangle.
+    void pushClipOf(const GameObject& o);
+    void popClipOf(const GameObject& o);
+
+    static DrawQuad quadOf(const GameObject& o);
+
+private:
+    std::vector<DrawCommand> commands_;
+    struct Clip {
+        const GameObject* owner;
+        Rect rect;
+    };
+    std::vector<Clip> clips_;
+};
+
+}  // namespace engine

@@ -1,0 +1,217 @@
+#include "platform/game_object.h"
+
+#include <algorithm>
+
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace engine {
+namespace {
+// The root canvas: the 640 x 1136 design screen, centred on the world origin.
+constexpr Vec2 kDesignSize{640, 1136};
+
+Vec2 rotate(Vec2 v, float degrees) {
+    if (degrees == 0) return v;
+    float r = degrees * 3.14159265358979f / 180.0f;
+    float c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+}  // namespace
+
+GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    bool parentActive = parent_ ? parent_->activeInHierarchy_ : isAttachedRoot();
+    refreshActive(parentActive);
+}
+
+bool GameObject::isAttachedRoot() const {
+    for (auto& r : world_->roots())
+        if (r.get() == this) return true;
+    return false;
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_ && !destroyed_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    auto self = shared_from_this();  // keeps this alive while callbacks run
+    if (now) {
+        auto comps = components_;
+        for (auto& c : comps)
+            if (!c->isDestroyed() && activeInHierarchy_) world_->componentActivated(c.get());
+    } else {
+        world_->objectDeactivated(this);
+    }
+    auto kids = children_;
+    for (auto& k : kids)
+        if (k->parent_ == this) k->refreshActive(activeInHierarchy_);
+}
+
+GameObject* GameObject::child(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children_[index].get();
+}
+
+int GameObject::siblingIndex() const {
+    const auto& list = parent_ ? parent_->children_ : world_->roots();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::setSiblingIndex(int index) {
+    auto& list = parent_ ? parent_->children_ : world_->rootList();
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == this; });
+    if (it == list.end()) return;
+    auto self = *it;
+    list.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, self);
+}
+
+void GameObject::setAsLastSibling() { setSiblingIndex(1 << 30); }
+
+void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
+    if (newParent == parent_ && (newParent || isAttachedRoot())) return;
+    if (newParent && (newParent == this || newParent->isDescendantOf(this))) return;
+    Vec3 worldPos = position();
+    auto self = shared_from_this();
+    auto& oldList = parent_ ? parent_->children_ : world_->rootList();
+    oldList.erase(std::remove_if(oldList.begin(), oldList.end(), [&](auto& p) { return p.get() == this; }),
+                  oldList.end());
+    parent_ = newParent;
+    if (newParent) newParent->children_.push_back(self);
+    else world_->rootList().push_back(self);
+    if (keepWorldPosition) setPosition(worldPos);
+    refreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+GameObject* GameObject::findChild(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name && !c->destroyed_) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* at = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        at = at->findChild(part);
+        if (!at) return nullptr;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(at);
+}
+
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
+
+bool GameObject::isDescendantOf(const GameObject* ancestor) const {
+    for (auto* p = parent_; p; p = p->parent_)
+        if (p == ancestor) return true;
+    return false;
+}
+
+Vec2 GameObject::parentSize() const { return parent_ ? parent_->size() : kDesignSize; }
+
+Vec2 GameObject::size() const {
+    Vec2 ps = parentSize();
+    return {(rect_.anchorMax.x - rect_.anchorMin.x) * ps.x + rect_.sizeDelta.x,
+            (rect_.anchorMax.y - rect_.anchorMin.y) * ps.y + rect_.sizeDelta.y};
+}
+
+Rect GameObject::localRect() const {
+    Vec2 s = size();
+    return {-rect_.pivot.x * s.x, -rect_.pivot.y * s.y, s.x, s.y};
+}
+
+Vec2 GameObject::anchorReference() const {
+    Rect pr = parent_ ? parent_->localRect() : Rect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
+    float ax = lerp(rect_.anchorMin.x, rect_.anchorMax.x, rect_.pivot.x);
+    float ay = lerp(rect_.anchorMin.y, rect_.anchorMax.y, rect_.pivot.y);
+    return {pr.x + pr.w * ax, pr.y + pr.h * ay};
+}
+
+Vec3 GameObject::localPosition() const {
+    Vec2 p = anchorReference() + rect_.anchoredPosition;
+    return {p.x, p.y, rect_.z};
+}
+
+void GameObject::setLocalPosition(Vec3 p) {
+    rect_.anchoredPosition = Vec2{p.x, p.y} - anchorReference();
+    rect_.z = p.z;
+}
+
+Vec2 GameObject::toWorld(Vec2 local) const {
+    Vec3 lp = localPosition();
+    Vec2 inParent = Vec2{lp.x, lp.y} + rotate({local.x * rect_.scale.x, local.y * rect_.scale.y}, rect_.rotation);
+    return parent_ ? parent_->toWorld(inParent) : inParent;
+}
+
+Vec2 GameObject::toLocal(Vec2 world) const {
+    Vec2 inParent = parent_ ? parent_->toLocal(world) : world;
+    Vec3 lp = localPosition();
+    Vec2 v = rotate(inParent - Vec2{lp.x, lp.y}, -rect_.rotation);
+    return {rect_.scale.x != 0 ? v.x / rect_.scale.x : 0, rect_.scale.y != 0 ? v.y / rect_.scale.y : 0};
+}
+
+Vec3 GameObject::position() const {
+    Vec2 w = toWorld({0, 0});
+    float z = rect_.z + (parent_ ? parent_->position().z : 0);
+    return {w.x, w.y, z};
+}
+
+void GameObject::setPosition(Vec3 p) {
+    Vec2 inParent = parent_ ? parent_->toLocal({p.x, p.y}) : Vec2{p.x, p.y};
+    float pz = parent_ ? parent_->position().z : 0;
+    setLocalPosition({inParent.x, inParent.y, p.z - pz});
+}
+
+float GameObject::worldScaleX() const { return rect_.scale.x * (parent_ ? parent_->worldScaleX() : 1); }
+
+float GameObject::worldRotation() const { return rect_.rotation + (parent_ ? parent_->worldRotation() : 0); }
+
+void GameObject::stretchToFill() {
+    rect_.anchorMin = {0, 0};
+    rect_.anchorMax = {1, 1};
+    rect_.sizeDelta = {0, 0};
+    rect_.anchoredPosition = {0, 0};
+    rect_.pivot = {0.5f, 0.5f};
+    rect_.rotation = 0;
+    rect_.scale = {1, 1, 1};
+}
+
+Component* GameObject::attach(std::shared_ptr<Component> c) {
+    if (!c) return nullptr;
+    c->gameObject_ = this;
+    if (!c->classInfo_) c->classInfo_ = Registry::instance().find(std::type_index(typeid(*c)));
+    components_.push_back(c);
+    world_->registerComponent(c.get());
+    if (activeInHierarchy_) world_->componentActivated(c.get());
+    return c.get();
+}
+
+Component* GameObject::addComponent(std::string_view className) {
+    const ClassInfo* info = Registry::instance().find(className);
+    if (!info || !info->create) return nullptr;
+    auto c = info->create();
+    if (!c) return nullptr;
+    c->classInfo_ = info;
+    return attach(std::move(c));
+}
+
+Component* GameObject::getComponentByClassName(std::string_view className) const {
+    for (auto& c : components_)
+        if (!c->isDestroyed() && c->className() == className) return c.get();
+    return nullptr;
+}
+
+void GameObject::removeComponent(Component* c) { world_->destroy(c); }
+
+}  // namespace engine

@@ -1,0 +1,198 @@
+#include "platform/resource_bundle.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+
+namespace engine {
+
+namespace bf = bundle_format;
+
+struct ResourceBundle::Contents {
+    std::string data;
+    std::vector<Entry> entries;
+    std::unordered_map<std::string, std::size_t> index;
+};
+
+namespace {
+
+std::optional<std::string> readFile(const std::filesystem::path& file, std::string& fault) {
+    std::error_code ec;
+    auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        fault = "does not exist";
+        return std::nullopt;
+    }
+    if (ec) {
+        fault = "cannot be opened: " + ec.message();
+        return std::nullopt;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        fault = "is not a regular file";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        fault = std::string("cannot be opened: ") + std::strerror(errno);
+        return std::nullopt;
+    }
+    std::string data;
+    auto size = std::filesystem::file_size(file, ec);
+    if (!ec) data.resize(size);
+    in.read(data.data(), static_cast<std::streamsize>(data.size()));
+    if (ec || in.gcount() != static_cast<std::streamsize>(data.size())) {
+        fault = "cannot be read completely";
+        return std::nullopt;
+    }
+    return data;
+}
+
+}  // namespace
+
+// Checks the layout and fills the table; the entries' views point into `c.data`.
+bool ResourceBundle::parse(Contents& c, std::string& fault) {
+    std::string_view in = c.data;
+    if (in.size() < bf::headerSize) {
+        fault = "is too short for a bundle header (" + std::to_string(in.size()) + " bytes)";
+        return false;
+    }
+    if (in.substr(0, bf::magic.size()) != bf::magic) {
+        fault = "is not a resource bundle (bad magic)";
+        return false;
+    }
+    std::uint32_t version = bf::getU32(in, 8);
+    if (version != bf::version) {
+        fault = "has unsupported version " + std::to_string(version);
+        return false;
+    }
+    std::uint32_t count = bf::getU32(in, 12);
+    std::uint32_t tableCrc = bf::getU32(in, 16);
+    if (count > (in.size() - bf::headerSize) / (bf::nameLengthSize + bf::entryTailSize)) {
+        fault = "claims " + std::to_string(count) + " entries, more than the file can hold";
+        return false;
+    }
+
+    struct Raw {
+        std::string_view name;
+        std::uint8_t kind;
+        std::uint64_t offset, size;
+        std::uint32_t crc;
+    };
+    std::vector<Raw> raws;
+    raws.reserve(count);
+    std::size_t at = bf::headerSize;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::size_t left = in.size() - at;
+        const std::size_t nameLength = left < bf::nameLengthSize ? left : bf::getU16(in, at);
+        if (left < bf::nameLengthSize + nameLength + bf::entryTailSize) {
+            fault = "has an entry table that runs past the end of the file (entry " + std::to_string(i) + ")";
+            return false;
+        }
+        Raw r;
+        r.name = in.substr(at + bf::nameLengthSize, nameLength);
+        at += bf::nameLengthSize + nameLength;
+        r.kind = static_cast<std::uint8_t>(in[at]);
+        r.offset = bf::getU64(in, at + 1);
+        r.size = bf::getU64(in, at + 9);
+        r.crc = bf::getU32(in, at + 17);
+        at += bf::entryTailSize;
+        raws.push_back(r);
+    }
+    const std::size_t tableEnd = at;
+    if (bf::crc32(in.substr(bf::headerSize, tableEnd - bf::headerSize)) != tableCrc) {
+        fault = "has a corrupt entry table (CRC mismatch)";
+        return false;
+    }
+
+    for (const Raw& r : raws) {
+        const std::string name(r.name);
+        auto kind = bf::kindFromByte(r.kind);
+        if (name.empty()) {
+            fault = "has an entry without a name";
+        } else if (!kind) {
+            fault = "has an unknown kind " + std::to_string(r.kind) + " for entry \"" + name + "\"";
+        } else if (r.offset < tableEnd || r.offset > in.size() || r.size > in.size() - r.offset) {
+            fault = "has entry \"" + name + "\" (offset " + std::to_string(r.offset) + ", size " +
+                    std::to_string(r.size) + ") outside the data of the file (" + std::to_string(in.size()) +
+                    " bytes)";
+        } else if (bf::crc32(in.substr(r.offset, r.size)) != r.crc) {
+            fault = "has a corrupt entry \"" + name + "\" (CRC mismatch)";
+        } else if (!c.index.emplace(name, c.entries.size()).second) {
+            fault = "has the name \"" + name + "\" twice";
+        }
+        if (!fault.empty()) return false;
+        c.entries.push_back({name, *kind, in.substr(r.offset, r.size)});
+    }
+    return true;
+}
+
+ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : contents_(std::move(contents)) {}
+
+std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file, std::string* error) {
+    std::string fault;
+    auto contents = std::make_shared<Contents>();
+    std::optional<std::string> data = readFile(file, fault);
+    if (data) {
+        contents->data = std::move(*data);
+        if (parse(*contents, fault)) return ResourceBundle(std::move(contents));
+    }
+    if (error) *error = "resource bundle " + file.string() + " " + fault;
+    return std::nullopt;
+}
+
+void ResourceBundle::openAsync(std::filesystem::path file, Poster post, Done done) {
+    auto deliver = [](const Poster& post, Done done, std::optional<ResourceBundle> bundle, std::string error) {
+        post([done = std::move(done), bundle = std::move(bundle), error = std::move(error)]() mutable {
+            done(std::move(bundle), std::move(error));
+        });
+    };
+    try {
+        std::thread([file, post, done, deliver] {
+            std::string error;
+            std::optional<ResourceBundle> bundle = open(file, &error);
+            deliver(post, done, std::move(bundle), std::move(error));
+        }).detach();
+    } catch (const std::system_error& e) {
+        deliver(post, std::move(done), std::nullopt,
+                "resource bundle " + file.string() + " cannot be read: no worker thread (" + e.what() + ")");
+    }
+}
+
+const ResourceBundle::Entry* ResourceBundle::find(const std::string& name) const {
+    auto it = contents_->index.find(name);
+    return it == contents_->index.end() ? nullptr : &contents_->entries[it->second];
+}
+
+std::vector<std::string> ResourceBundle::names() const {
+    std::vector<std::string> out;
+    out.reserve(contents_->entries.size());
+    for (const Entry& e : contents_->entries) out.push_back(e.name);
+    return out;
+}
+
+bool ResourceBundle::contains(const std::string& name) const { return find(name) != nullptr; }
+
+std::optional<AssetKind> ResourceBundle::kind(const std::string& name) const {
+    const Entry* e = find(name);
+    if (!e) return std::nullopt;
+    return e->kind;
+}
+
+std::optional<std::string_view> ResourceBundle::bytes(const std::string& name) const {
+    const Entry* e = find(name);
+    if (!e) return std::nullopt;
+    return e->bytes;
+}
+
+std::optional<std::string> ResourceBundle::text(const std::string& name) const {
+    const Entry* e = find(name);
+    if (!e || e->kind != AssetKind::Text) return std::nullopt;
+    std::string_view t = e->bytes;
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    return std::string(t);
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+// A read-only archive of named assets ("myresources", "bgm", "se"), packed at build time into
+// the streaming-assets folder and read whole into memory when opened. Copies share the data.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bundle_format.h"
+
+namespace engine {
+
+class ResourceBundle {
+public:
+    // Reads and checks the whole file: magic, version, table bounds and every CRC. A bad file
+    // gives nullopt and, in `error`, the file and the fault.
+    static std::optional<ResourceBundle> open(const std::filesystem::path& file, std::string* error);
+
+    using Poster = std::function<void(std::function<void()>)>;
+    using Done = std::function<void(std::optional<ResourceBundle>, std::string error)>;
+    // Opens on a worker thread and hands `done` to `post`, which runs it on the main loop. The
+    // worker owns everything it touches and the bundle travels inside the posted action, so an
+    // engine torn down meanwhile can simply drop what it is given.
+    static void openAsync(std::filesystem::path file, Poster post, Done done);
+
+    // Names in bundle order.
+    std::vector<std::string> names() const;
+    bool contains(const std::string& name) const;
+    std::optional<AssetKind> kind(const std::string& name) const;
+    // The asset's bytes; the view stays valid while any copy of this bundle lives.
+    std::optional<std::string_view> bytes(const std::string& name) const;
+    // A text asset's contents without a leading UTF-8 byte-order mark; nullopt for an asset of
+    // another kind.
+    std::optional<std::string> text(const std::string& name) const;
+
+private:
+    struct Entry {
+        std::string name;
+        AssetKind kind;
+        std::string_view bytes;
+    };
+    struct Contents;
+    explicit ResourceBundle(std::shared_ptr<const Contents> contents);
+    static bool parse(Contents& contents, std::string& fault);
+    const Entry* find(const std::string& name) const;
+
+    std::shared_ptr<const Contents> contents_;
+};
+
+}  // namespace engine

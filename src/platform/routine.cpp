@@ -1,0 +1,83 @@
+#include "platform/routine.h"
+
+#include <exception>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/routine_state.h"
+
+namespace engine {
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::write(std::string("routine ended by an error: ") + e.what());
+    } catch (...) {
+        Log::write("routine ended by an unknown error");
+    }
+    finished = true;
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (handle_) handle_.destroy();
+        handle_ = o.handle_;
+        o.handle_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (handle_) handle_.destroy();
+}
+
+bool Routine::ready(const RoutineClock& clock) const {
+    if (done()) return false;
+    const RoutineWait& w = handle_.promise().wait;
+    if (clock.frame <= w.frame) return false;
+    constexpr double eps = 1e-9;
+    switch (w.kind) {
+        case RoutineWait::Kind::None:
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::Seconds: return clock.time + eps >= w.deadline;
+        case RoutineWait::Kind::RealSeconds: return clock.realTime + eps >= w.deadline;
+        case RoutineWait::Kind::Until: return !w.until || w.until();
+    }
+    return true;
+}
+
+void Routine::step(const RoutineClock& clock) {
+    if (done()) return;
+    handle_.promise().clock = clock;
+    handle_.promise().wait = {};
+    handle_.resume();
+}
+
+void RoutineAwaiter::await_suspend(Routine::Handle h) noexcept {
+    auto& p = h.promise();
+    wait.frame = p.clock.frame;
+    if (wait.kind == RoutineWait::Kind::Seconds) wait.deadline += p.clock.time;
+    if (wait.kind == RoutineWait::Kind::RealSeconds) wait.deadline += p.clock.realTime;
+    p.wait = std::move(wait);
+}
+
+RoutineAwaiter nextFrame() { return {{RoutineWait::Kind::NextFrame}}; }
+RoutineAwaiter waitSeconds(double s) { return {{RoutineWait::Kind::Seconds, s}}; }
+RoutineAwaiter waitRealSeconds(double s) { return {{RoutineWait::Kind::RealSeconds, s}}; }
+RoutineAwaiter waitUntil(std::function<bool()> c) {
+    RoutineWait w{RoutineWait::Kind::Until};
+    w.until = std::move(c);
+    return {std::move(w)};
+}
+
+void RoutineHandle::stop() {
+    if (auto s = state_.lock()) s->cancelled = true;
+}
+
+bool RoutineHandle::running() const {
+    auto s = state_.lock();
+    return s && !s->cancelled && !s->routine.done();
+}
+
+}  // namespace engine

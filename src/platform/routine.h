@@ -1,0 +1,95 @@
+// Routines: step-wise work spread over frames, written as C++20 coroutines.
+//
+//   Routine blink() { co_await waitSeconds(0.5); image->setAlpha(0); co_await nextFrame(); ... }
+//
+// A routine runs at once up to its first wait when started. The engine resumes it on a later
+// frame when its wait is over: after one frame, after a number of seconds of game time, of real
+// time, or when a condition holds.
+#pragma once
+#include <coroutine>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+struct RoutineWait {
+    enum class Kind { None, NextFrame, Seconds, RealSeconds, Until };
+    Kind kind = Kind::None;
+    double deadline = 0;        // for Seconds and RealSeconds, on the matching clock
+    long long frame = 0;        // frame in which the wait began
+    std::function<bool()> until;
+};
+
+// The clocks a routine sees while it runs; the engine fills them in before every resume.
+struct RoutineClock {
+    double time = 0;
+    double realTime = 0;
+    long long frame = 0;
+};
+
+class Routine {
+public:
+    struct promise_type {
+        RoutineWait wait;
+        RoutineClock clock;
+        bool finished = false;
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept {
+            finished = true;
+            return {};
+        }
+        void return_void() {}
+        void unhandled_exception();
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : handle_(h) {}
+    Routine(Routine&& o) noexcept : handle_(o.handle_) { o.handle_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+    bool done() const { return !handle_ || handle_.promise().finished; }
+    // Whether the current wait is over at the given clocks.
+    bool ready(const RoutineClock& clock) const;
+    // Runs the routine up to its next wait, whatever the current wait asks for.
+    void step(const RoutineClock& clock);
+
+private:
+    Handle handle_ = nullptr;
+};
+
+struct RoutineAwaiter {
+    RoutineWait wait;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes on the next frame.
+RoutineAwaiter nextFrame();
+// Resumes once this many seconds of game time have passed.
+RoutineAwaiter waitSeconds(double seconds);
+// Resumes once this many seconds of real time have passed (unaffected by the game's time scale).
+RoutineAwaiter waitRealSeconds(double seconds);
+// Resumes on the first later frame on which the condition holds.
+RoutineAwaiter waitUntil(std::function<bool()> condition);
+
+struct RoutineState;
+// A handle to a started routine, to stop it.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state_(std::move(s)) {}
+    void stop();
+    bool running() const;
+
+private:
+    std::weak_ptr<RoutineState> state_;
+};
+
+}  // namespace engine

@@ -1,0 +1,232 @@
+#include "platform/scene_loader.h"
+
+#include <functional>
+#include <nlohmann/json.hpp>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/registry.h"
+#include "platform/world.h"
+
+namespace engine {
+
+void Bindings::bind(const std::string& name, Value v) {
+    for (auto& e : entries_)
+        if (e.first == name) {
+            e.second = std::move(v);
+            return;
+        }
+    entries_.emplace_back(name, std::move(v));
+}
+
+const Value* Bindings::find(const std::string& name) const {
+    for (auto& e : entries_)
+        if (e.first == name) return &e.second;
+    return nullptr;
+}
+
+namespace {
+constexpr int kMaxIncludeDepth = 16;
+
+std::string where(const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+bool parse(const std::string& file, const std::string& text, nlohmann::json& out, std::vector<std::string>& errors) {
+    try {
+        out = nlohmann::json::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        errors.push_back(file + ": " + where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" + e.what() + ")");
+        return false;
+    }
+    if (!out.is_object() || !out.contains("objects") || !out["objects"].is_array()) {
+        errors.push_back(file + ": expected an object with a list \"objects\"");
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+BuiltScene SceneLoader::build(const std::string& name, const std::string& text) {
+    BuiltScene out;
+    ctx_ = {};
+    ctx_.file = name;
+    ctx_.resolve = [this](const std::string& path, GameObject* from) { return resolve(path, from); };
+    roots_ = &out.roots;
+    nlohmann::json j;
+    if (!parse(name, text, j, fatal_)) {
+        out.errors = fatal_;
+        return out;
+    }
+    buildObjects(j["objects"], nullptr, &out.roots, name, 0);
+    for (auto& d : ctx_.deferred) d();
+    ctx_.deferred.clear();
+    out.errors = fatal_;
+    out.errors.insert(out.errors.end(), ctx_.errors.begin(), ctx_.errors.end());
+    out.ok = true;
+    return out;
+}
+
+bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
+                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, int depth) {
+    for (auto& j : list) {
+        if (!j.is_object()) {
+            fatal_.push_back(file + ": " + (parent ? parent->path() : std::string("objects")) +
+                             ": every entry of a list of objects must be an object");
+            continue;
+        }
+        buildObject(j, parent, roots, file, depth);
+    }
+    return true;
+}
+
+void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
+                              std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, int depth) {
+    std::string name = j.value("name", std::string("GameObject"));
+    auto obj = std::make_shared<GameObject>(world_, name);
+    obj->sceneGeneration_ = 0;
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(obj);
+    } else {
+        roots->push_back(obj);
+    }
+    std::string place = obj->path();
+    if (j.contains("active")) {
+        if (j["active"].is_boolean()) obj->activeSelf_ = j["active"].get<bool>();
+        else fatal_.push_back(file + ": " + place + ": \"active\" must be true or false");
+    }
+    if (j.value("stretch", false)) obj->stretchToFill();
+    if (j.contains("rect")) applyRect(*obj, j["rect"], file);
+    if (j.contains("components")) {
+        if (!j["components"].is_array()) fatal_.push_back(file + ": " + place + ": \"components\" must be a list");
+        else
+            for (auto& c : j["components"]) addComponent(*obj, c, file);
+    }
+    if (j.contains("children")) {
+        if (!j["children"].is_array()) fatal_.push_back(file + ": " + place + ": \"children\" must be a list");
+        else buildObjects(j["children"], obj.get(), roots, file, depth);
+    }
+    if (j.contains("include")) {
+        std::string inc = j["include"].is_string() ? j["include"].get<std::string>() : std::string();
+        if (depth >= kMaxIncludeDepth) {
+            fatal_.push_back(file + ": " + place + ": includes nest too deeply at \"" + inc + "\"");
+            return;
+        }
+        auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;
+        nlohmann::json sub;
+        if (!text) fatal_.push_back(file + ": " + place + ": included file \"" + inc + "\" does not exist");
+        else if (parse(inc, *text, sub, fatal_)) buildObjects(sub["objects"], obj.get(), roots, inc, depth + 1);
+    }
+}
+
+void SceneLoader::applyRect(GameObject& o, const nlohmann::json& j, const std::string& file) {
+    ctx_.file = file;
+    ctx_.place = o.path() + ".rect";
+    if (!j.is_object()) {
+        ctx_.error("expected an object");
+        return;
+    }
+    auto& r = o.rect_;
+    if (j.contains("anchorMin")) FieldCodec<Vec2>::load(r.anchorMin, j["anchorMin"], ctx_);
+    if (j.contains("anchorMax")) FieldCodec<Vec2>::load(r.anchorMax, j["anchorMax"], ctx_);
+    if (j.contains("pivot")) FieldCodec<Vec2>::load(r.pivot, j["pivot"], ctx_);
+    if (j.contains("size")) FieldCodec<Vec2>::load(r.sizeDelta, j["size"], ctx_);
+    if (j.contains("pos")) FieldCodec<Vec2>::load(r.anchoredPosition, j["pos"], ctx_);
+    if (j.contains("scale")) FieldCodec<Vec3>::load(r.scale, j["scale"], ctx_);
+    if (j.contains("rot")) FieldCodec<float>::load(r.rotation, j["rot"], ctx_);
+    if (j.contains("z")) FieldCodec<float>::load(r.z, j["z"], ctx_);
+}
+
+void SceneLoader::addComponent(GameObject& o, const nlohmann::json& j, const std::string& file) {
+    ctx_.file = file;
+    ctx_.place = o.path();
+    if (!j.is_object() || !j.contains("type") || !j["type"].is_string()) {
+        ctx_.error("a component needs a \"type\"");
+        return;
+    }
+    std::string type = j["type"].get<std::string>();
+    const ClassInfo* info = Registry::instance().find(type);
+    if (!info || !info->create) {
+        ctx_.error("unknown component class \"" + type + "\"");
+        return;
+    }
+    auto c = info->create();
+    c->gameObject_ = &o;
+    c->classInfo_ = info;
+    o.components_.push_back(c);
+    world_.registerComponent(c.get());
+    ctx_.owner = &o;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        if (it.key() == "type") continue;
+        ctx_.place = o.path() + "/" + type + "." + it.key();
+        const PropertyInfo* p = info->findProperty(it.key());
+        if (!p) {
+            ctx_.error("unknown field");
+            continue;
+        }
+        p->load(*c, it.value(), ctx_);
+    }
+}
+
+GameObject* SceneLoader::resolve(const std::string& path, GameObject* from) const {
+    std::string_view p = path;
+    GameObject* at = from;
+    if (!p.empty() && p.front() == '/') {
+        p.remove_prefix(1);
+        size_t slash = p.find('/');
+        std::string_view first = p.substr(0, slash);
+        at = nullptr;
+        for (auto& r : *roots_)
+            if (r->name() == first) {
+                at = r.get();
+                break;
+            }
+        if (!at) return nullptr;
+        if (slash == std::string_view::npos) return at;
+        p.remove_prefix(slash + 1);
+    }
+    while (at && !p.empty()) {
+        size_t slash = p.find('/');
+        std::string_view part = p.substr(0, slash);
+        if (part == "..") at = at->parent();
+        else if (part != ".") at = at->findChild(part);
+        if (slash == std::string_view::npos) break;
+        p.remove_prefix(slash + 1);
+    }
+    return at;
+}
+
+void SceneLoader::install(BuiltScene& scene) {
+    Bindings bindings;
+    std::vector<Component*> all;
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        for (auto& c : o.components()) all.push_back(c.get());
+        for (auto& k : o.children()) walk(*k);
+    };
+    for (auto& r : scene.roots) walk(*r);
+    for (auto* c : all)
+        if (auto* inst = dynamic_cast<SceneInstaller*>(c)) inst->InstallBindings(bindings);
+    if (bindings.all().empty()) return;
+    for (auto* c : all) {
+        if (!c->classInfo()) continue;
+        for (const PropertyInfo* p : c->classInfo()->injectedProperties()) {
+            const Value* v = bindings.find(p->binding);
+            if (!v) continue;
+            auto r = p->set(*c, *v);
+            if (!r.ok)
+                Log::write(c->gameObject()->path() + "/" + c->className() + "." + p->name + ": cannot be bound: " + r.error);
+        }
+    }
+}
+
+}  // namespace engine

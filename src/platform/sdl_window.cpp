@@ -1,0 +1,110 @@
+#include "platform/sdl_window.h"
+
+#include <SDL.h>
+#include <ctime>
+
+#include "platform/draw_list.h"
+#include "platform/log.h"
+#include "platform/offscreen.h"
+#include "platform/sdl_painter.h"
+#include "platform/world.h"
+
+namespace engine {
+namespace {
+Vec2 toWorld(int x, int y) { return {static_cast<float>(x) - 320.f, 568.f - static_cast<float>(y)}; }
+}  // namespace
+
+SdlWindow::SdlWindow() = default;
+
+SdlWindow::~SdlWindow() {
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlWindow::open(int width, int height, const std::string& title, std::shared_ptr<const ResourceBundle> bundle,
+                     std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return false;
+    }
+    if (!initSdlMedia(error)) return false;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        error = std::string("the window cannot be opened: ") + SDL_GetError();
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        error = std::string("nothing can draw into the window: ") + SDL_GetError();
+        return false;
+    }
+    // The design space, letterboxed into whatever size the window has.
+    SDL_RenderSetLogicalSize(renderer_, 640, 1136);
+    bundle_ = std::move(bundle);
+    painter_ = std::make_unique<SdlPainter>(renderer_, bundle_);
+    return true;
+}
+
+bool SdlWindow::pump(World& world) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: return false;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    world.pointerDown(toWorld(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    world.pointerUp(toWorld(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.keysym.sym == SDLK_F12) {
+                    char name[64];
+                    std::time_t t = std::time(nullptr);
+                    std::strftime(name, sizeof name, "escape-villa-%Y%m%d-%H%M%S.png", std::localtime(&t));
+                    std::string err;
+                    auto file = screenshotFolder_ / name;
+                    if (screenshot(world, file, err)) Log::write("screenshot saved to " + file.string());
+                    else Log::write("screenshot failed: " + err);
+                }
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.setFocus(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.setFocus(false);
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.setPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.setPaused(false);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: world.setPaused(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: world.setPaused(false); break;
+            default: break;
+        }
+    }
+    return true;
+}
+
+void SdlWindow::present(World& world) {
+    DrawList list;
+    world.buildDrawList(list);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    painter_->paint(list);
+    SDL_RenderPresent(renderer_);
+}
+
+bool SdlWindow::screenshot(World& world, const std::filesystem::path& file, std::string& error) {
+    DrawList list;
+    world.buildDrawList(list);
+    return renderToPng(list, bundle_, file, error);
+}
+
+}  // namespace engine

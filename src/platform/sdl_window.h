@@ -1,0 +1,43 @@
+// The desktop window: scales and letterboxes the 640 x 1136 design to any window size, maps
+// the mouse to touches, passes focus changes on, and saves a screenshot on F12.
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine {
+
+class World;
+class ResourceBundle;
+class SdlPainter;
+
+class SdlWindow {
+public:
+    SdlWindow();
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    bool open(int width, int height, const std::string& title, std::shared_ptr<const ResourceBundle> bundle,
+              std::string& error);
+    // Delivers pending window events to the world; false once the player closed the window.
+    bool pump(World& world);
+    // Draws the world's current frame.
+    void present(World& world);
+    // Writes the current frame as shown (in design resolution) to a PNG file.
+    bool screenshot(World& world, const std::filesystem::path& file, std::string& error);
+    void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    std::shared_ptr<const ResourceBundle> bundle_;
+    std::filesystem::path screenshotFolder_ = ".";
+    bool mouseDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "platform/ui/image.h"
+
+#include "platform/draw_list.h"
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/ui/button.h"
+
+namespace engine {
+
+bool rectContains(const GameObject& o, Vec2 p) { return o.localRect().contains(o.toLocal(p)); }
+
+void Image::draw(DrawList& out) const {
+    Color c = color;
+    // A button that cannot be pressed shows its picture greyed out.
+    if (auto* b = gameObject()->getComponent<Button>(); b && !b->interactable)
+        c = {c.r * 0.78f, c.g * 0.78f, c.b * 0.78f, c.a * 0.5f};
+    if (c.a <= 0) return;
+    DrawCommand d;
+    d.kind = sprite.empty() ? DrawCommand::Kind::Fill : DrawCommand::Kind::Sprite;
+    d.quad = DrawList::quadOf(*gameObject());
+    d.color = c;
+    d.sprite = sprite;
+    d.rotation = gameObject()->worldRotation();
+    d.flipX = gameObject()->worldScaleX() < 0;
+    out.add(std::move(d));
+}
+
+bool Image::raycastHit(Vec2 p) const { return raycastTarget && rectContains(*gameObject(), p); }
+
+namespace {
+const ClassRegistration<Image> imageReg("Image", "Component", [](auto& c) {
+    c.field("sprite", &Image::sprite);
+    c.field("color", &Image::color);
+    c.field("raycastTarget", &Image::raycastTarget);
+});
+const ClassRegistration<Mask> maskReg("Mask", "Component");
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+// A picture (by its address in the resource bundle) or a plain coloured rectangle, tinted
+// with a colour that carries the opacity. Pictures are hit targets unless switched off.
+#pragma once
+#include <string>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace engine {
+
+class Image : public Component {
+public:
+    std::string sprite;
+    Color color = Color::white();
+    bool raycastTarget = true;
+
+    void setAlpha(float a) { color.a = a; }
+    float alpha() const { return color.a; }
+
+    void draw(DrawList& out) const override;
+    bool raycastHit(Vec2 worldPoint) const override;
+};
+
+// Clips the drawing of the object's descendants to its rectangle.
+class Mask : public Component {
+public:
+    bool clipsChildren() const override { return true; }
+};
+
+// Whether a world point lies inside the object's rectangle (rotation and scale included).
+bool rectContains(const GameObject& o, Vec2 worldPoint);
+
+}  // namespace engine

@@ -1,0 +1,433 @@
+#include "platform/world.h"
+
+#include <algorithm>
+
+#include "platform/draw_list.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "platform/tween.h"
+
+namespace engine {
+namespace {
+thread_local World* currentWorld = nullptr;
+}
+
+World::World(Services services)
+    : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), alive_(std::make_shared<bool>(true)) {
+    makeCurrent();
+}
+
+World::~World() {
+    // Thrown away as by a kill: no scene callbacks run, nothing is flushed.
+    *alive_ = false;
+    routines_.clear();
+    tweens_->clear();
+    roots_.clear();
+    if (currentWorld == this) currentWorld = nullptr;
+}
+
+World* World::current() { return currentWorld; }
+void World::makeCurrent() { currentWorld = this; }
+
+DateTime World::now() const { return services_.clock ? services_.clock->now() : DateTime{}; }
+
+// ---------------------------------------------------------------- frames
+
+void World::frame(double dt, double realDt) {
+    makeCurrent();
+    ++frameCount_;
+    deltaTime_ = dt * timeScale_;
+    time_ += deltaTime_;
+    realTime_ += realDt;
+    if (services_.clock) services_.clock->advance(realDt);
+
+    if (!pendingScene_.empty()) performSceneLoad();
+
+    std::vector<std::function<void()>> actions;
+    {
+        std::lock_guard lock(postMutex_);
+        actions.swap(posted_);
+    }
+    for (auto& a : actions) a();
+
+    runUpdates();
+    runRoutines();
+    tweens_->update(deltaTime_);
+    destroyPending();
+    if (services_.prefs) services_.prefs->flushIfDirty();
+}
+
+void World::runUpdates() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        auto c = components_[i].lock();
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            c->Start();
+            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        }
+        c->Update();
+    }
+    // Forget components that are gone.
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& w) { return w.expired(); }),
+                      components_.end());
+}
+
+void World::runRoutines() {
+    RoutineClock clock{time_, realTime_, frameCount_};
+    auto snapshot = routines_;
+    for (auto& s : snapshot) {
+        if (s->cancelled) continue;
+        if (s->owned) {
+            auto owner = s->owner.lock();
+            if (!owner || owner->isDestroyed()) {
+                s->cancelled = true;
+                continue;
+            }
+        }
+        if (!s->routine.ready(clock)) continue;
+        s->running = true;
+        s->routine.step(clock);
+        s->running = false;
+    }
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](auto& s) { return !s->running && (s->cancelled || s->routine.done()); }),
+                    routines_.end());
+}
+
+RoutineHandle World::startRoutine(Routine routine, Component* owner) {
+    auto s = std::make_shared<RoutineState>();
+    s->routine = std::move(routine);
+    if (owner) {
+        s->owner = owner->weak_from_this();
+        s->owned = true;
+    }
+    routines_.push_back(s);
+    s->running = true;
+    s->routine.step({time_, realTime_, frameCount_});
+    s->running = false;
+    return RoutineHandle(s);
+}
+
+void World::stopRoutinesOf(Component* owner) {
+    for (auto& s : routines_)
+        if (s->owned && s->owner.lock().get() == owner) s->cancelled = true;
+}
+
+// ---------------------------------------------------------------- components
+
+void World::registerComponent(Component* c) { components_.push_back(c->weak_from_this()); }
+
+void World::componentActivated(Component* c) {
+    auto keep = c->shared_from_this();
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && !c->onEnableCalled_ && !c->isDestroyed() && c->gameObject_->activeInHierarchy()) {
+        c->onEnableCalled_ = true;
+        c->OnEnable();
+    }
+}
+
+void World::objectDeactivated(GameObject* obj) {
+    auto comps = obj->components();
+    for (auto& c : comps) {
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        stopRoutinesOf(c.get());
+    }
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::createObject(const std::string& name, GameObject* parent) {
+    auto obj = std::make_shared<GameObject>(*this, name);
+    obj->sceneGeneration_ = sceneGeneration_;
+    if (parent) {
+        obj->parent_ = parent;
+        parent->children_.push_back(obj);
+        obj->refreshActive(parent->activeInHierarchy());
+    } else {
+        attachRoot(obj);
+    }
+    return obj.get();
+}
+
+void World::attachRoot(std::shared_ptr<GameObject> obj) {
+    obj->parent_ = nullptr;
+    roots_.push_back(obj);
+    obj->refreshActive(true);
+}
+
+void World::destroy(GameObject* obj) {
+    if (!obj || obj->isDestroyed()) return;
+    std::function<void(GameObject&)> mark = [&](GameObject& o) {
+        o.destroyed_ = true;
+        for (auto& c : o.components_) c->destroyed_ = true;
+        for (auto& k : o.children_) mark(*k);
+    };
+    mark(*obj);
+    pendingDestroy_.push_back(obj->weak_from_this());
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->isDestroyed()) return;
+    c->destroyed_ = true;
+    pendingComponentDestroy_.push_back(c->weak_from_this());
+}
+
+void World::destroyNow(GameObject* obj) {
+    auto keep = obj->shared_from_this();
+    auto kids = obj->children_;
+    for (auto& k : kids) destroyNow(k.get());
+    for (auto& c : obj->components_) {
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        stopRoutinesOf(c.get());
+    }
+    obj->destroyed_ = true;
+    auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
+    list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
+    obj->parent_ = nullptr;
+}
+
+void World::destroyPending() {
+    auto comps = std::move(pendingComponentDestroy_);
+    pendingComponentDestroy_.clear();
+    for (auto& w : comps) {
+        auto c = w.lock();
+        if (!c || !c->gameObject_) continue;
+        if (c->onEnableCalled_) {
+            c->onEnableCalled_ = false;
+            c->OnDisable();
+        }
+        if (c->awoken_) c->OnDestroy();
+        stopRoutinesOf(c.get());
+        auto& list = c->gameObject_->components_;
+        list.erase(std::remove(list.begin(), list.end(), c), list.end());
+    }
+    auto objs = std::move(pendingDestroy_);
+    pendingDestroy_.clear();
+    for (auto& w : objs)
+        if (auto o = w.lock()) destroyNow(o.get());
+}
+
+void World::dontDestroyOnLoad(GameObject* obj) {
+    if (!obj) return;
+    GameObject* root = obj;
+    while (root->parent()) root = root->parent();
+    root->persistent_ = true;
+}
+
+GameObject* World::findRoot(std::string_view name) const {
+    for (auto& r : roots_)
+        if (r->name() == name && r->activeInHierarchy() && !r->isDestroyed()) return r.get();
+    return nullptr;
+}
+
+GameObject* World::findPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    GameObject* root = findRoot(path.substr(0, slash));
+    if (!root || slash == std::string_view::npos) return root;
+    return root->find(path.substr(slash + 1));
+}
+
+void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (o.isDestroyed()) return;
+        fn(o);
+        for (auto& k : o.children()) walk(*k);
+    };
+    for (auto& r : roots_) walk(*r);
+}
+
+Component* World::findComponentByClass(const std::string& className) const {
+    Component* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!found) found = o.getComponentByClassName(className);
+    });
+    return found;
+}
+
+Ref<Component> World::singleton(std::type_index type) const {
+    auto it = singletons_.find(type);
+    return it == singletons_.end() ? Ref<Component>() : it->second;
+}
+
+void World::setSingleton(std::type_index type, Ref<Component> c) { singletons_[type] = std::move(c); }
+
+// ---------------------------------------------------------------- scenes
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::clearScene() {
+    auto roots = roots_;
+    for (auto& r : roots)
+        if (!r->persistent_) destroyNow(r.get());
+}
+
+void World::performSceneLoad() {
+    std::string name = std::move(pendingScene_);
+    pendingScene_.clear();
+    auto text = services_.scenes ? services_.scenes->sceneText(name) : std::nullopt;
+    if (!text) {
+        Log::write("scene \"" + name + "\" cannot be loaded: no such scene");
+        return;
+    }
+    SceneLoader loader(*this);
+    auto built = loader.build(name, *text);
+    for (auto& e : built.errors) Log::write(e);
+    if (!built.ok) {
+        Log::write("scene \"" + name + "\" cannot be loaded; the current scene stays");
+        return;
+    }
+    clearScene();
+    ++sceneGeneration_;
+    sceneName_ = name;
+    loader.install(built);
+    for (auto& r : built.roots) attachRoot(r);
+    sceneLoaded.raise(name);
+}
+
+GameObject* World::instantiateTemplate(const std::string& name) {
+    auto text = services_.scenes ? services_.scenes->sceneText(name) : std::nullopt;
+    if (!text) {
+        Log::write("template \"" + name + "\" cannot be created: no such template");
+        return nullptr;
+    }
+    SceneLoader loader(*this);
+    auto built = loader.build(name, *text);
+    for (auto& e : built.errors) Log::write(e);
+    if (!built.ok || built.roots.size() != 1) {
+        if (built.ok) Log::write("template \"" + name + "\" must have exactly one root object");
+        return nullptr;
+    }
+    auto root = built.roots.front();
+    attachRoot(root);
+    return root.get();
+}
+
+// ---------------------------------------------------------------- posting
+
+void World::post(std::function<void()> action) {
+    std::lock_guard lock(postMutex_);
+    posted_.push_back(std::move(action));
+}
+
+std::function<void(std::function<void()>)> World::poster() {
+    // Work posted after the world is gone is dropped.
+    std::weak_ptr<bool> alive = alive_;
+    World* self = this;
+    return [alive, self](std::function<void()> action) {
+        if (auto a = alive.lock(); a && *a) self->post(std::move(action));
+    };
+}
+
+// ---------------------------------------------------------------- input
+
+void World::collectHits(GameObject& obj, Vec2 p, GameObject*& best) const {
+    if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
+    for (auto& c : obj.components())
+        if (!c->isDestroyed() && c->enabled() && c->raycastHit(p)) {
+            best = &obj;
+            break;
+        }
+    for (auto& k : obj.children()) collectHits(*k, p, best);
+}
+
+GameObject* World::hitTest(Vec2 p) const {
+    if (!inputEnabled()) return nullptr;
+    GameObject* best = nullptr;
+    for (auto& r : roots_) collectHits(*r, p, best);
+    return best;
+}
+
+namespace {
+template <class Pred>
+GameObject* handlerUp(GameObject* from, Pred pred) {
+    for (GameObject* o = from; o; o = o->parent())
+        for (auto& c : o->components())
+            if (!c->isDestroyed() && c->isActiveAndEnabled() && pred(*c)) return o;
+    return nullptr;
+}
+}  // namespace
+
+void World::pointerDown(Vec2 p) {
+    makeCurrent();
+    clickTarget_.reset();
+    GameObject* hit = hitTest(p);
+    if (!hit) return;
+    auto keep = hit->shared_from_this();
+    if (GameObject* click = handlerUp(hit, [](Component& c) { return c.handlesClick(); }))
+        clickTarget_ = click->weak_from_this();
+    GameObject* target = handlerUp(hit, [](Component& c) { return c.handlesPointerDown(); });
+    if (!target) return;
+    PointerEvent e{target, hit, p};
+    auto comps = target->components();
+    for (auto& c : comps)
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->handlesPointerDown()) c->OnPointerDown(e);
+}
+
+void World::pointerUp(Vec2 p) {
+    makeCurrent();
+    auto target = clickTarget_.lock();
+    clickTarget_.reset();
+    if (!target || target->isDestroyed()) return;
+    GameObject* hit = hitTest(p);
+    if (!hit || (hit != target.get() && !hit->isDescendantOf(target.get()))) return;
+    PointerEvent e{target.get(), hit, p};
+    auto comps = target->components();
+    for (auto& c : comps)
+        if (!c->isDestroyed() && c->isActiveAndEnabled() && c->handlesClick()) c->OnPointerClick(e);
+}
+
+void World::setFocus(bool hasFocus) {
+    makeCurrent();
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        auto comps = o.components();
+        for (auto& c : comps)
+            if (c->isActiveAndEnabled()) c->OnApplicationFocus(hasFocus);
+    });
+}
+
+void World::setPaused(bool paused) {
+    makeCurrent();
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        auto comps = o.components();
+        for (auto& c : comps)
+            if (c->isActiveAndEnabled()) c->OnApplicationPause(paused);
+    });
+}
+
+// ---------------------------------------------------------------- drawing
+
+void World::buildDrawList(DrawList& out) {
+    out.clear();
+    std::function<void(GameObject&)> walk = [&](GameObject& o) {
+        if (!o.activeInHierarchy() || o.isDestroyed()) return;
+        out.pushClipOf(o);
+        for (auto& c : o.components())
+            if (!c->isDestroyed() && c->enabled()) c->draw(out);
+        for (auto& k : o.children()) walk(*k);
+        out.popClipOf(o);
+    };
+    for (auto& r : roots_) walk(*r);
+    forEachObject([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        for (auto& c : o.components())
+            if (c->isActiveAndEnabled()) c->OnGUI(out);
+    });
+}
+
+}  // namespace engine

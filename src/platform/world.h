@@ -1,0 +1,150 @@
+// The engine instance: scenes and their objects, the fixed frame order, clocks, routines,
+// tweens, posted main-loop work, input delivery and the platform services.
+//
+// Frame order: scene load (if requested), input, posted main-loop actions, Start/Update,
+// routines, tweens, deferred destruction, preference flush, drawing.
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/event.h"
+#include "platform/game_object.h"
+#include "platform/routine_state.h"
+#include "platform/services.h"
+
+namespace engine {
+
+class TweenManager;
+class DrawList;
+
+class World {
+public:
+    explicit World(Services services);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world whose frame or call is running on this thread; static game helpers use it.
+    static World* current();
+    // Makes this world the current one while it lives (the last constructed one wins).
+    void makeCurrent();
+
+    Services& services() { return services_; }
+
+    // --- frames and clocks
+    void frame(double deltaSeconds, double realDeltaSeconds);
+    double time() const { return time_; }
+    double deltaTime() const { return deltaTime_; }
+    double realTime() const { return realTime_; }
+    long long frameCount() const { return frameCount_; }
+    double timeScale() const { return timeScale_; }
+    void setTimeScale(double s) { timeScale_ = s; }
+    DateTime now() const;  // the local wall clock (simulated in headless runs)
+
+    // --- scenes
+    // Asks for a scene by name; it replaces the current scene before the next frame's input.
+    void loadScene(const std::string& name);
+    const std::string& activeSceneName() const { return sceneName_; }
+    Event<const std::string&> sceneLoaded;
+    // Builds a packaged template by name at the scene root; none (and a log entry) on failure.
+    GameObject* instantiateTemplate(const std::string& name);
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // --- objects
+    GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
+    void destroy(GameObject* obj);
+    void destroy(Component* c);
+    void dontDestroyOnLoad(GameObject* obj);
+    const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+    std::vector<std::shared_ptr<GameObject>>& rootList() { return roots_; }
+    // Adds an object built elsewhere (a loaded scene or template) as a root and activates it.
+    void attachRoot(std::shared_ptr<GameObject> obj);
+    // The first active root of that name.
+    GameObject* findRoot(std::string_view name) const;
+    // A path from the roots ("UI/Itembox/box0"), inactive objects included.
+    GameObject* findPath(std::string_view path) const;
+    template <class T>
+    T* findComponent() const;
+    Component* findComponentByClass(const std::string& className) const;
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+
+    // --- single instances of the app-wide services (Singleton<T>)
+    Ref<Component> singleton(std::type_index type) const;
+    void setSingleton(std::type_index type, Ref<Component> c);
+
+    // --- routines
+    RoutineHandle startRoutine(Routine routine, Component* owner);
+    void stopRoutinesOf(Component* owner);
+
+    TweenManager& tweens() { return *tweens_; }
+
+    // --- main-loop posting (callable from any thread)
+    void post(std::function<void()> action);
+    std::function<void(std::function<void()>)> poster();
+
+    // --- input and app focus
+    void pointerDown(Vec2 worldPoint);
+    void pointerUp(Vec2 worldPoint);
+    // The front-most object hit at a point, as the input path would deliver it; none when input is off.
+    GameObject* hitTest(Vec2 worldPoint) const;
+    bool inputEnabled() const { return eventSystems_ > 0; }
+    void eventSystemEnabled(bool on) { eventSystems_ += on ? 1 : -1; }
+    void setFocus(bool hasFocus);
+    void setPaused(bool paused);
+
+    // --- drawing
+    void buildDrawList(DrawList& out);
+
+    // Components and the engine internals.
+    void registerComponent(Component* c);
+    void componentActivated(Component* c);
+    void objectDeactivated(GameObject* obj);
+
+private:
+    void performSceneLoad();
+    void runUpdates();
+    void runRoutines();
+    void destroyPending();
+    void destroyNow(GameObject* obj);
+    void clearScene();
+    void collectHits(GameObject& obj, Vec2 p, GameObject*& best) const;
+
+    Services services_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<std::weak_ptr<Component>> components_;
+    std::vector<std::weak_ptr<Component>> startQueue_;
+    std::vector<std::shared_ptr<RoutineState>> routines_;
+    std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
+    std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;
+    std::map<std::type_index, Ref<Component>> singletons_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    int sceneGeneration_ = 0;
+
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posted_;
+    std::shared_ptr<bool> alive_;
+
+    std::weak_ptr<GameObject> clickTarget_;
+    int eventSystems_ = 0;
+    double time_ = 0, deltaTime_ = 0, realTime_ = 0, timeScale_ = 1;
+    long long frameCount_ = 0;
+};
+
+template <class T>
+T* World::findComponent() const {
+    T* found = nullptr;
+    forEachObject([&](GameObject& o) {
+        if (!found)
+            if (auto* c = o.getComponent<T>()) found = c;
+    });
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// Hit testing and the delivery of pointer-down and click through the input path.
+#include <gtest/gtest.h>
+
+#include "platform/ui/button.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/image.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+GameObject* panel(World& w, const std::string& name, GameObject* parent, Vec2 pos, Vec2 size) {
+    auto* o = w.createObject(name, parent);
+    o->rect().sizeDelta = size;
+    o->setLocalPosition({pos.x, pos.y, 0});
+    o->addComponent<Image>();
+    return o;
+}
+
+struct InputTest : ::testing::Test {
+    TestWorld w;
+    GameObject* root = nullptr;
+    void SetUp() override {
+        w->createObject("EventSystem")->addComponent<EventSystem>();
+        root = w->createObject("UI");
+        root->stretchToFill();
+    }
+};
+
+TEST_F(InputTest, LaterSiblingsAreInFrontAndInactiveOnesAreSkipped) {
+    auto* back = panel(*w, "back", root, {0, 0}, {200, 200});
+    auto* front = panel(*w, "front", root, {50, 0}, {200, 200});
+    EXPECT_EQ(w->hitTest({60, 0}), front);
+    EXPECT_EQ(w->hitTest({-90, 0}), back);
+    front->setActive(false);
+    EXPECT_EQ(w->hitTest({60, 0}), back);
+    front->setActive(true);
+    front->getComponent<Image>()->raycastTarget = false;
+    EXPECT_EQ(w->hitTest({60, 0}), back);
+    EXPECT_EQ(w->hitTest({300, 500}), nullptr);
+}
+
+TEST_F(InputTest, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {
+    auto* bar = panel(*w, "bar", root, {0, 0}, {200, 20});
+    bar->setRotation(90);
+    EXPECT_EQ(w->hitTest({0, 90}), bar);
+    EXPECT_EQ(w->hitTest({90, 0}), nullptr);
+    bar->setRotation(0);
+    bar->setLocalScale({2, 1, 1});
+    EXPECT_EQ(w->hitTest({190, 0}), bar);
+}
+
+TEST_F(InputTest, PointerDownBubblesToTheNearestHandlerAndClickNeedsAnInteractableButton) {
+    auto* holder = panel(*w, "holder", root, {0, 0}, {300, 300});
+    auto* trigger = holder->addComponent<EventTrigger>();
+    std::vector<std::string> seen;
+    trigger->addPointerDown([&](const PointerEvent& e) { seen.push_back("down:" + e.pointerPress->name() + "/" + e.hit->name()); });
+    auto* picture = panel(*w, "picture", holder, {0, 0}, {100, 100});
+    w->pointerDown({0, 0});
+    w->pointerUp({0, 0});
+    EXPECT_EQ(seen, (std::vector<std::string>{"down:holder/picture"}));
+
+    auto* button = panel(*w, "button", root, {0, 0}, {80, 80})->addComponent<Button>();
+    int clicks = 0;
+    button->addListener([&] { ++clicks; });
+    w->pointerDown({0, 0});
+    w->pointerUp({0, 0});
+    EXPECT_EQ(clicks, 1);
+    button->interactable = false;
+    w->pointerDown({0, 0});
+    w->pointerUp({0, 0});
+    EXPECT_EQ(clicks, 1);
+    button->interactable = true;
+    w->pointerDown({0, 0});
+    w->pointerUp({200, 200});  // released elsewhere
+    EXPECT_EQ(clicks, 1);
+    (void)picture;
+}
+
+TEST_F(InputTest, NoInputWhileTheEventSystemIsOff) {
+    auto* b = panel(*w, "b", root, {0, 0}, {100, 100})->addComponent<Button>();
+    int clicks = 0;
+    b->addListener([&] { ++clicks; });
+    GameObject* system = w->findRoot("EventSystem");
+    system->setActive(false);
+    EXPECT_FALSE(w->inputEnabled());
+    w->pointerDown({0, 0});
+    w->pointerUp({0, 0});
+    EXPECT_EQ(clicks, 0);
+    system->setActive(true);
+    w->pointerDown({0, 0});
+    w->pointerUp({0, 0});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, RemovingRuntimeListenersKeepsTheScenesCalls) {
+    auto* b = panel(*w, "b", root, {0, 0}, {100, 100})->addComponent<Button>();
+    int runtime = 0;
+    b->addListener([&] { ++runtime; });
+    b->removeAllListeners();
+    b->click();
+    EXPECT_EQ(runtime, 0);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The engine's object lifecycle, frame order, deferred destruction and references.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+class Probe : public Component {
+public:
+    std::string tag = "probe";
+    void note(const std::string& what) {
+        if (journal) journal->push_back(tag + ":" + what);
+    }
+    void Awake() override { note("Awake"); }
+    void OnEnable() override { note("OnEnable"); }
+    void Start() override { note("Start"); }
+    void Update() override { note("Update"); }
+    void OnDisable() override { note("OnDisable"); }
+    void OnDestroy() override { note("OnDestroy"); }
+};
+const ClassRegistration<Probe> probeReg("LifecycleProbe", "Component", [](auto& c) { c.field("tag", &Probe::tag); });
+
+struct LifecycleTest : ::testing::Test {
+    std::vector<std::string> seen;
+    TestWorld w;
+    void SetUp() override { journal = &seen; }
+    void TearDown() override { journal = nullptr; }
+};
+
+TEST_F(LifecycleTest, AwakeAndOnEnableOnActivationStartBeforeFirstUpdate) {
+    auto* o = w->createObject("o");
+    o->setActive(false);
+    auto* p = o->addComponent<Probe>();
+    EXPECT_TRUE(seen.empty()) << "an inactive object wakes nothing";
+    o->setActive(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe:Awake", "probe:OnEnable"}));
+    w.frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe:Awake", "probe:OnEnable", "probe:Start", "probe:Update",
+                                              "probe:Update"}));
+    seen.clear();
+    o->setActive(false);
+    o->setActive(true);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe:OnDisable", "probe:OnEnable"})) << "Awake and Start run once";
+    (void)p;
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredButReferencesReadNoneAtOnce) {
+    auto* parent = w->createObject("parent");
+    auto* child = w->createObject("child", parent);
+    child->addComponent<Probe>();
+    ObjRef childRef = child->ref();
+    w.frames(1);
+    seen.clear();
+    w->destroy(parent);
+    EXPECT_FALSE(childRef) << "a destroyed object's descendants read as none at once";
+    EXPECT_TRUE(seen.empty()) << "callbacks wait for the end of the frame";
+    EXPECT_EQ(parent->findChild("child"), nullptr);
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"probe:OnDisable", "probe:OnDestroy"}));
+    EXPECT_EQ(w->findRoot("parent"), nullptr);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesSceneObjectsButKeepsPersistentOnes) {
+    w.load("One", R"({"objects":[{"name":"a","components":[{"type":"LifecycleProbe","tag":"a"}]}]})");
+    auto* kept = w->createObject("kept");
+    w->dontDestroyOnLoad(kept);
+    seen.clear();
+    w.load("Two", R"({"objects":[{"name":"b","components":[{"type":"LifecycleProbe","tag":"b"}]}]})");
+    EXPECT_EQ(w->activeSceneName(), "Two");
+    EXPECT_EQ(w->findRoot("a"), nullptr);
+    EXPECT_NE(w->findRoot("b"), nullptr);
+    EXPECT_NE(w->findRoot("kept"), nullptr);
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0], "a:OnDisable");
+    EXPECT_EQ(seen[1], "a:OnDestroy");
+    EXPECT_EQ(seen[2], "b:Awake");
+}
+
+TEST_F(LifecycleTest, MissingSceneKeepsTheCurrentOneAndSaysWhy) {
+    w.load("One", R"({"objects":[{"name":"a"}]})");
+    w->loadScene("Nowhere");
+    w.frames(1);
+    EXPECT_EQ(w->activeSceneName(), "One");
+    EXPECT_TRUE(w.logged("\"Nowhere\" cannot be loaded"));
+}
+
+TEST_F(LifecycleTest, PostedWorkRunsOnTheNextFrameInOrder) {
+    std::vector<int> order;
+    auto post = w->poster();
+    std::thread t([&] {
+        post([&] { order.push_back(1); });
+        post([&] { order.push_back(2); });
+    });
+    t.join();
+    EXPECT_TRUE(order.empty());
+    w.frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST(Hierarchy, PathsSiblingsAndReparenting) {
+    TestWorld w;
+    auto* root = w->createObject("root");
+    auto* a = w->createObject("a", root);
+    auto* b = w->createObject("b", root);
+    auto* deep = w->createObject("deep", b);
+    EXPECT_EQ(root->find("b/deep"), deep);
+    EXPECT_EQ(w->findPath("root/b/deep"), deep);
+    EXPECT_EQ(root->find("b/none"), nullptr);
+    b->setActive(false);
+    EXPECT_EQ(root->find("b/deep"), deep) << "lookup by path finds inactive objects";
+    EXPECT_FALSE(deep->activeInHierarchy());
+    b->setActive(true);
+
+    a->setLocalPosition({100, 50, 0});
+    deep->setLocalPosition({-30, 20, 0});
+    Vec3 before = deep->position();
+    deep->setParent(a);
+    EXPECT_NEAR(deep->position().x, before.x, 1e-3);
+    EXPECT_NEAR(deep->position().y, before.y, 1e-3);
+    EXPECT_EQ(a->child(0), deep);
+    b->setSiblingIndex(0);
+    EXPECT_EQ(root->child(0), b);
+    b->setAsLastSibling();
+    EXPECT_EQ(root->child(1), b);
+}
+
+TEST(Hierarchy, StretchToFillTakesTheParentsRectangle) {
+    TestWorld w;
+    auto* parent = w->createObject("p");
+    parent->rect().sizeDelta = {400, 300};
+    parent->setLocalPosition({50, -20, 0});
+    auto* c = w->createObject("c", parent);
+    c->rect().sizeDelta = {10, 10};
+    c->setLocalPosition({77, 77, 0});
+    c->setRotation(30);
+    c->stretchToFill();
+    EXPECT_EQ(c->size(), (Vec2{400, 300}));
+    EXPECT_EQ(c->localPosition(), (Vec3{0, 0, 0}));
+    EXPECT_NEAR(c->position().x, 50, 1e-3);
+    EXPECT_EQ(c->rotation(), 0);
+}
+
+}  // namespace

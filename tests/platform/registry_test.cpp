@@ -1,0 +1,128 @@
+// Operations and properties called by name, the scene file loader and the bindings.
+#include <gtest/gtest.h>
+
+#include "platform/registry.h"
+#include "platform/scene_loader.h"
+#include "platform/world.h"
+#include "support/test_world.h"
+
+using namespace engine;
+using testing_support::TestWorld;
+
+namespace {
+
+class Base : public Component {
+public:
+    std::string received;
+    void Init(std::string s) { received = s; }
+};
+class Derived : public Base {
+public:
+    int count = 0;
+    float speed = 1;
+    ObjRef target;
+    ObjList DeleteObjects;
+    Ref<Base> partner;
+    ObjRef Screen;
+    int Twice(int v) { return 2 * v; }
+};
+class Installer : public Component, public SceneInstaller {
+public:
+    ObjRef screen;
+    void InstallBindings(Bindings& b) override { b.bind("Screen", screen); }
+};
+const ClassRegistration<Base> baseReg("RegBase", "Component", [](auto& c) { c.method("Init", &Base::Init); });
+const ClassRegistration<Derived> derivedReg("RegDerived", "RegBase", [](auto& c) {
+    c.method("Twice", &Derived::Twice);
+    c.field("count", &Derived::count);
+    c.field("speed", &Derived::speed);
+    c.field("target", &Derived::target);
+    c.field("DeleteObjects", &Derived::DeleteObjects);
+    c.field("partner", &Derived::partner);
+    c.inject("Screen", &Derived::Screen);
+});
+const ClassRegistration<Installer> installerReg("RegInstaller", "Component",
+                                                [](auto& c) { c.field("screen", &Installer::screen); });
+
+TEST(Registry, OperationsByNameWithErrorValues) {
+    TestWorld w;
+    auto* d = w->createObject("o")->addComponent<Derived>();
+    EXPECT_TRUE(callMethod(*d, "Init", {std::string("OPEN")}).ok) << "found on the base class";
+    EXPECT_EQ(d->received, "OPEN");
+    struct Case {
+        const char* name;
+        Args args;
+        bool ok;
+    } cases[] = {
+        {"Init", {}, false},                       // an Init without its word
+        {"Init", {7}, false},                      // of the wrong type
+        {"Missing", {}, false},                    // no such operation
+        {"Twice", {21}, true},
+    };
+    for (auto& c : cases) EXPECT_EQ(callMethod(*d, c.name, c.args).ok, c.ok) << c.name;
+    auto r = callMethod(*d, "Twice", {21});
+    EXPECT_EQ(std::get<int>(r.value), 42);
+    EXPECT_FALSE(hasMethod(*d, "Gimmick"));
+}
+
+TEST(Registry, PropertiesByName) {
+    TestWorld w;
+    auto* o = w->createObject("o");
+    auto* d = o->addComponent<Derived>();
+    ASSERT_TRUE(setProperty(*d, "DeleteObjects", ObjList{o->ref()}).ok);
+    auto r = getProperty(*d, "DeleteObjects");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(std::get<ObjList>(r.value).size(), 1u);
+    EXPECT_FALSE(setProperty(*d, "count", std::string("x")).ok);
+    EXPECT_FALSE(getProperty(*d, "nothing").ok);
+    EXPECT_EQ(o->getComponentByClassName("RegDerived"), d);
+    EXPECT_EQ(o->getComponentByClassName("RegBase"), nullptr) << "the exact class name only";
+}
+
+TEST(SceneFiles, FieldsReferencesAndBindings) {
+    TestWorld w;
+    w.scenes->files["Part"] = R"({"objects":[{"name":"inner"}]})";
+    w.load("S", R"({"objects":[
+        {"name":"Installer","components":[{"type":"RegInstaller","screen":"/Strip"}]},
+        {"name":"Strip"},
+        {"name":"Holder","include":"Part","children":[{"name":"kid"}],
+         "components":[{"type":"RegDerived","count":3,"speed":2.5,"target":"kid",
+                        "DeleteObjects":["kid","inner","/Strip"],
+                        "partner":{"$ref":"/Holder","component":"RegDerived"}}]}]})");
+    auto* holder = w->findRoot("Holder");
+    ASSERT_NE(holder, nullptr);
+    auto* d = holder->getComponent<Derived>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->count, 3);
+    EXPECT_FLOAT_EQ(d->speed, 2.5f);
+    EXPECT_EQ(d->target.get(), holder->findChild("kid"));
+    ASSERT_EQ(d->DeleteObjects.size(), 3u);
+    EXPECT_EQ(d->DeleteObjects[1].get(), holder->findChild("inner")) << "included objects are children";
+    EXPECT_EQ(d->partner.get(), d);
+    EXPECT_EQ(d->Screen.get(), w->findRoot("Strip")) << "filled from the installer's binding";
+    EXPECT_TRUE(w.log.empty() || !w.logged("cannot"));
+}
+
+TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
+    struct Case {
+        const char* text;
+        const char* expected;
+        bool loads;
+    } cases[] = {
+        {"{\"objects\":[{\"name\":\"a\",}]}", "Bad: line 1, column", false},
+        {"[1,2]", "expected an object with a list \"objects\"", false},
+        {R"({"objects":[{"name":"a","components":[{"type":"NoSuchClass"}]}]})", "unknown component class \"NoSuchClass\"", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","colour":1}]}]})", "Bad: a/RegDerived.colour: unknown field", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","count":"three"}]}]})", "RegDerived.count: expected a number", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","target":"/nowhere"}]}]})", "no object at \"/nowhere\"", true},
+        {R"({"objects":[{"name":"a","include":"Absent"}]})", "included file \"Absent\" does not exist", true},
+    };
+    for (auto& c : cases) {
+        TestWorld w;
+        w.load("Bad", c.text);
+        EXPECT_TRUE(w.logged(c.expected)) << c.text;
+        EXPECT_EQ(w->activeSceneName() == "Bad", c.loads) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+#include "support/test_world.h"
+
+#include <random>
+
+namespace testing_support {
+
+TestWorld::TestWorld() {
+    std::random_device rd;
+    folder = std::filesystem::temp_directory_path() / ("villa-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(folder);
+    engine::Log::setRecorder([this](std::string_view e) { log.emplace_back(e); });
+    engine::Services s;
+    s.clock = clock;
+    s.scenes = scenes;
+    s.prefs = std::make_shared<engine::PreferenceStore>(folder / "preferences.json");
+    s.dataDir = folder;
+    s.printLog = false;
+    world = std::make_unique<engine::World>(std::move(s));
+}
+
+TestWorld::~TestWorld() {
+    world.reset();
+    engine::Log::setRecorder({});
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+void TestWorld::frames(int n) {
+    for (int i = 0; i < n; ++i) world->frame(1.0 / 60.0, 1.0 / 60.0);
+}
+
+void TestWorld::seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
+
+void TestWorld::load(const std::string& name, const std::string& json) {
+    scenes->files[name] = json;
+    world->loadScene(name);
+    frames(1);
+}
+
+bool TestWorld::logged(const std::string& part) const {
+    for (auto& e : log)
+        if (e.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace testing_support
