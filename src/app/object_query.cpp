@@ -89,7 +89,7 @@ std::string prefText(const engine::PreferenceStore& prefs, const std::string& ke
     // The store answers the default for a type it was not written with: try each in turn.
     constexpr int intProbe = -2147480000;
     if (int i = prefs.getInt(key, intProbe); i != intProbe) return std::to_string(i);
-    constexpr float floatProbe = -3.5e38f;
+    constexpr float floatProbe = -3.25e38f;
     if (float f = prefs.getFloat(key, floatProbe); f != floatProbe) {
         char buf[64];
         std::snprintf(buf, sizeof buf, "%g", f);

@@ -15,13 +15,12 @@ thread_local World* currentWorld = nullptr;
 }
 
 World::World(Services services)
-    : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), alive_(std::make_shared<bool>(true)) {
+    : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), posted_(std::make_shared<PostQueue>()) {
     makeCurrent();
 }
 
 World::~World() {
     // Thrown away as by a kill: no scene callbacks run, nothing is flushed.
-    *alive_ = false;
     routines_.clear();
     tweens_->clear();
     roots_.clear();
@@ -47,8 +46,8 @@ void World::frame(double dt, double realDt) {
 
     std::vector<std::function<void()>> actions;
     {
-        std::lock_guard lock(postMutex_);
-        actions.swap(posted_);
+        std::lock_guard lock(posted_->mutex);
+        actions.swap(posted_->actions);
     }
     for (auto& a : actions) a();
 
@@ -319,16 +318,17 @@ GameObject* World::instantiateTemplate(const std::string& name) {
 // ---------------------------------------------------------------- posting
 
 void World::post(std::function<void()> action) {
-    std::lock_guard lock(postMutex_);
-    posted_.push_back(std::move(action));
+    std::lock_guard lock(posted_->mutex);
+    posted_->actions.push_back(std::move(action));
 }
 
 std::function<void(std::function<void()>)> World::poster() {
-    // Work posted after the world is gone is dropped.
-    std::weak_ptr<bool> alive = alive_;
-    World* self = this;
-    return [alive, self](std::function<void()> action) {
-        if (auto a = alive.lock(); a && *a) self->post(std::move(action));
+    std::weak_ptr<PostQueue> queue = posted_;
+    return [queue](std::function<void()> action) {
+        if (auto q = queue.lock()) {
+            std::lock_guard lock(q->mutex);
+            q->actions.push_back(std::move(action));
+        }
     };
 }
 

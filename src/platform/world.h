@@ -127,9 +127,13 @@ private:
     std::string pendingScene_;
     int sceneGeneration_ = 0;
 
-    std::mutex postMutex_;
-    std::vector<std::function<void()>> posted_;
-    std::shared_ptr<bool> alive_;
+    // Posted work lives in a queue that posters share, so a worker thread can post safely
+    // even while the world is being thrown away; what is left is simply dropped.
+    struct PostQueue {
+        std::mutex mutex;
+        std::vector<std::function<void()>> actions;
+    };
+    std::shared_ptr<PostQueue> posted_;
 
     std::weak_ptr<GameObject> clickTarget_;
     int eventSystems_ = 0;

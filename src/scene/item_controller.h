@@ -1,0 +1,69 @@
+// The item box: twelve slots under "UI/Itembox", the store of item buttons not yet taken,
+// the focus on one item, the select / open / deselect cycle of a slot and the first-time
+// tutorials.
+#pragma once
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/value.h"
+
+class QueryManager;
+class GameController;
+class ScreenController;
+class UpitemController;
+namespace engine {
+class Image;
+}
+
+class ItemController : public engine::Component {
+public:
+    engine::Ref<QueryManager> queryManager;
+    engine::ObjRef Hiddenbox;
+    engine::Ref<GameController> gamecontroller;
+    engine::Ref<ScreenController> screencontroller;
+    engine::Ref<UpitemController> upitemcontroller;
+    engine::ObjRef ContorollerObject;
+    engine::ObjRef UI, UpItem;
+    std::string itemFocusOnSprite, itemFocusOffSprite;
+    engine::ObjRef ItemFocusObj;
+    engine::ObjRef box0, box1, box2, box3, box4, box5, box6, box7, box8, box9, box10, box11;
+    struct SlotFlags {
+        bool selected = false;
+        bool opened = false;
+    };
+    std::array<SlotFlags, 12> isItem_Stat;  // isItem1_Stat ... isItem12_Stat
+    int isThutorial_syokai = 9;
+    int isThutorial_bottle = 9;
+    std::array<engine::ObjRef, 12> ItemBoxs;
+    std::map<std::string, std::function<void()>> CompleteInitItems;
+    bool isCompleteInit = false;
+
+    void Start() override;
+    void InitItem();
+    void ItemGet(engine::GameObject* item, const engine::ObjList& delobj, bool openWin);
+    void ItemGet(const std::string& name, const engine::ObjList& delobj, bool openWin);
+    void ItemUse(engine::GameObject* obj);
+    void StatMake(engine::GameObject* obj);
+    void ItemUsed(engine::GameObject* obj);
+    void ItemUsedWithoutConsume(engine::GameObject* obj);
+    void ItemUsedWithoutDestroy(engine::GameObject* obj);
+    void ItemGetWithoutDestroy(engine::GameObject* item);
+    void ItemGetWithoutUpWindow(engine::GameObject* item);
+    void ItemGetOnStart(const std::string& name);
+    engine::GameObject* createItemWithName(const std::string& name);
+    engine::GameObject* getItemInfoWithName(const std::string* objname, int index);
+    bool checkItemExistWithName(const std::string* objname, int index);
+    void ItemAllInteractableNO();
+    void ItemAllInteractableYES();
+    void AddCompleteInitItem(const std::string& key, std::function<void()> onComplete);
+    void SetOpacity(engine::Image* image, float alpha);
+    void UpWindowOpen(engine::GameObject* obj);
+    void UpWindowClose();
+    void hiddenCloseButton();
+    void showCloseButton();
+};
