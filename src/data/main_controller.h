@@ -42,6 +42,14 @@ public:
     static std::string PRIVASY_URL();
     static std::string setting(const std::string& name);
 
+    // The game's standard button and lock sounds (each plays one effect once).
+    static void PlaySE_UI_btn();
+    static void PlaySE_UI_keybord();
+    static void PlaySE_mokuzai_btn();
+    static void PlaySE_mokuzai_open();
+    static void PlaySE_panel_btn();
+    static void PlaySE_tetu_btn();
+
     // The resource bundle "myresources": opened once, kept until the app ends.
     static void loadResource();
     static const engine::ResourceBundle* myresources();

@@ -44,7 +44,9 @@ void QueryManager::Awake() {
 
 void QueryManager::OnDestroy() { dbManager.reset(); }
 
-bool QueryManager::hasDatabase(const char* operation) const {
+bool QueryManager::hasDatabase(const char* operation) {
+    // Scripts may ask before this component woke; the connection opens on first use.
+    if (!dbManager && gameObject()) dbManager = OpenGameDatabase(world().services().dataDir);
     if (dbManager) return true;
     engine::Log::write(std::string("QueryManager/") + operation + ": （例外）データベースに接続していません");
     return false;

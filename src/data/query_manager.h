@@ -67,5 +67,5 @@ private:
     void execute(const std::string& sql, const P&... params);
     SaveDataSource stageRow(const std::string& columns, int stage);
     void setStageFlag(const std::string& column, int stage);
-    bool hasDatabase(const char* operation) const;
+    bool hasDatabase(const char* operation);
 };

@@ -53,7 +53,7 @@ SDL_Texture* SdlPainter::texture(const std::string& sprite) {
     }
     if (!tex) {
         missing_[sprite] = true;
-        Log::write("picture \"" + sprite + "\" cannot be shown" + (bytes ? std::string(": ") + IMG_GetError() : ""));
+        if (bytes) Log::write("picture \"" + sprite + "\" cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -129,7 +129,9 @@ void SdlPainter::paint(const DrawList& list) {
         switch (c.kind) {
             case DrawCommand::Kind::Fill: drawQuad(c, nullptr); break;
             case DrawCommand::Kind::Sprite:
-                if (SDL_Texture* t = texture(c.sprite)) drawQuad(c, t);
+                // A picture that is not there yet shows its object's colour, so a room
+                // without its art is still playable.
+                drawQuad(c, texture(c.sprite));
                 break;
             case DrawCommand::Kind::Text: drawText(c); break;
         }

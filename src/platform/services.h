@@ -15,6 +15,9 @@ class PreferenceStore;
 class ResourceBundle;
 class HttpClient;
 class Settings;
+class AudioBackend;
+class SystemServices;
+class AdNetwork;
 
 // The local wall clock. Headless runs use a simulated clock that starts at a fixed instant
 // and advances with the frames.
@@ -39,6 +42,9 @@ struct Services {
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<const ResourceBundle> resources;  // "myresources", opened by the app
+    std::shared_ptr<AudioBackend> audio;      // music and effect channels
+    std::shared_ptr<SystemServices> system;   // browser, mail, share sheet, store review, language, reachability
+    std::shared_ptr<AdNetwork> ads;           // the ad network
     std::filesystem::path dataDir;          // the save game lives here
     std::filesystem::path streamingAssets;  // read-only bundles built with the game
     bool headless = true;

@@ -59,15 +59,18 @@ void World::frame(double dt, double realDt) {
 }
 
 void World::runUpdates() {
+    // Every component that has not started yet starts first, in scene order; then every
+    // started one updates. Components created meanwhile wait for the next frame.
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
         auto c = components_[i].lock();
-        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        if (!c->started_) {
-            c->started_ = true;
-            c->Start();
-            if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        }
+        if (!c || c->started_ || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        auto c = components_[i].lock();
+        if (!c || !c->started_ || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         c->Update();
     }
     // Forget components that are gone.
