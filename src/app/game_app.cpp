@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ad_network.h"
+#include "platform/audio_backend.h"
 #include "platform/http_client.h"
+#include "platform/system_services.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/resource_bundle.h"
@@ -84,6 +87,12 @@ bool GameApp::prepare(std::string& error) {
         }
     }
     if (!options_.server.empty()) settings_->set("SERVER_URL", options_.server);
+    auto ads = engine::readAdNetworkConfig(options_.adsConfig, &error);
+    if (!ads) return false;
+    adsConfig_ = *ads;
+    // The sound device and the system's services belong to the process, not to one launch.
+    audio_ = engine::makeAudioBackend(options_.headless);
+    system_ = engine::makeSystemServices(options_.headless, settings_);
     if (options_.headless) clock_ = std::make_shared<SimulatedClock>();
     else clock_ = std::make_shared<SystemClock>();
     std::error_code ec;
@@ -106,6 +115,10 @@ void GameApp::launch() {
     s.scenes = std::make_shared<BundleScenes>(resources_);
     s.settings = settings_;
     s.resources = resources_;
+    s.audio = audio_;
+    s.system = system_;
+    // A fresh network each launch, as a restarted process would have.
+    s.ads = std::make_shared<engine::AdNetwork>(adsConfig_, options_.seed);
     s.dataDir = options_.dataDir;
     s.streamingAssets = options_.assets;
     s.headless = options_.headless;

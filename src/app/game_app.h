@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/ad_config.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
@@ -39,6 +40,9 @@ private:
     std::shared_ptr<const engine::ResourceBundle> resources_;
     std::shared_ptr<engine::Settings> settings_;
     std::shared_ptr<engine::WallClock> clock_;
+    engine::AdNetworkConfig adsConfig_;
+    std::shared_ptr<engine::AudioBackend> audio_;
+    std::shared_ptr<engine::SystemServices> system_;
     std::unique_ptr<engine::World> world_;
     mutable std::mutex logMutex_;
     std::vector<std::string> log_;

@@ -238,18 +238,28 @@ GameObject* World::findRoot(std::string_view name) const {
 
 GameObject* World::findPath(std::string_view path) const {
     size_t slash = path.find('/');
-    GameObject* root = findRoot(path.substr(0, slash));
+    std::string_view first = path.substr(0, slash);
+    GameObject* root = nullptr;
+    for (auto& r : roots_)
+        if (r->name() == first && !r->isDestroyed()) {
+            root = r.get();
+            break;
+        }
     if (!root || slash == std::string_view::npos) return root;
     return root->find(path.substr(slash + 1));
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (o.isDestroyed()) return;
-        fn(o);
-        for (auto& k : o.children()) walk(*k);
+    // The objects are gathered first: a callback may create or move objects.
+    std::vector<std::shared_ptr<GameObject>> all;
+    std::function<void(const std::shared_ptr<GameObject>&)> gather = [&](const std::shared_ptr<GameObject>& o) {
+        if (o->isDestroyed()) return;
+        all.push_back(o);
+        for (auto& k : o->children()) gather(k);
     };
-    for (auto& r : roots_) walk(*r);
+    for (auto& r : roots_) gather(r);
+    for (auto& o : all)
+        if (!o->isDestroyed()) fn(*o);
 }
 
 Component* World::findComponentByClass(const std::string& className) const {
