@@ -7,5 +7,8 @@ class Bloker : public engine::Component {
 public:
     float addTime = 0;
     float Limitsecound = 0.5f;
+
+    // Shows the panel; a show while it is already up does not restart the half second.
     void BlokerShow();
+    void Update() override;
 };

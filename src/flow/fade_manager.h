@@ -1,10 +1,16 @@
 // Every scene change goes through the fader: darken, load, perhaps an arrival interstitial,
 // brighten. It also fades a single image out on request.
+//
+// The darkening lasts the interval the caller gives; the brightening always one second. No
+// arrival interstitial follows a departure from one of NoInterstitialSceneNames.
 #pragma once
 #include <string>
+#include <vector>
 
+#include "ads/video_ads.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/math.h"
 
 namespace engine {
 class Image;
@@ -12,10 +18,38 @@ class Image;
 
 class FadeManager : public engine::Component {
 public:
+    std::string NowScene;
+    std::string OldScene;
+    std::vector<std::string> NoInterstitialSceneNames{"TitleScene", "Game", "EndingScene"};
+    bool isInterstitial = false;
+    bool DebugMode = false;
+    float fadeAlpha = 0;
+    bool isFading = false;
+    engine::Color fadeColor = engine::Color::black();
+
     engine::Event<> CompleteFadeOutHandler;
+
+    void Awake() override;
+    void OnGUI(engine::DrawList& out) override;
 
     void LoadScene(const std::string& scene, float interval);
     void MiniLoadScene(const std::string& scene, float interval);
     void FadeOutImage(engine::Image* image, float interval);
     engine::Routine TransFadeOut(engine::Image* image, float interval);
+
+    void OnSceneLoaded(const std::string& scene);
+    void OnMinigameSceneLoaded(const std::string& scene);
+    void InterstitialCall();
+    void InterstitialHandler(VideoAds* sender, VideoAds::INTERSTITIAL_RESULT result);
+
+private:
+    engine::Routine TransScene(std::string scene, float interval);
+    engine::Routine TransSceneMini(std::string scene, float interval);
+    engine::Routine OnSceneLoadedAds();
+    // The scene-loaded subscriptions are one-shot; a load the engine refused never raises them.
+    engine::Routine awaitLoad(std::string scene, std::string key);
+    void subscribeSceneLoaded(const std::string& key, void (FadeManager::*handler)(const std::string&));
+    void Interstitialng();
+    void Interstitiaclose();
+    void drawDebugPanel(engine::DrawList& out) const;
 };

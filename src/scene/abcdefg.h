@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,15 +64,45 @@ public:
     void switchAround(bool around);
 
 protected:
-    // The log entry "ABCDEFG/" + operation + ": " + message (and the like for subclasses).
+    // The log entry tag + "/" + operation + ": " + message (the message starts with its marker).
     void log(const std::string& tag, const std::string& operation, const std::string& message) const;
-    // The rows of this controller with a given name; none when there is no such row.
+    // The first row of this controller with that name; none when there is no such row.
     const ObjectDataSource* rowNamed(const std::string& name) const;
-    // The bound handler: the concrete controller's own action.
+    // The bound handler: the concrete controller's own action, as long as the controller lives.
     std::function<void(const engine::PointerEvent*)> handler();
+
+    // Tap dispatch, shared by the areas and the item close-up.
+    // The object that received the tap; none (and the entry) for a missing event or object.
+    engine::GameObject* tappedObject(const engine::PointerEvent* data, const std::string& tag,
+                                     const std::string& operation) const;
+    // Logs the tap and the row's action word; none (and the entry) when the name has no row.
+    const ObjectDataSource* tappedRow(engine::GameObject* obj, const std::string& tag,
+                                      const std::string& operation) const;
+    // A script's `DeleteObjects`: nullopt when it has no such property; an empty list when the
+    // value is not a list of scene objects.
+    static std::optional<engine::ObjList> deleteObjectsOf(engine::Component& script);
+    // Runs `Gimmick` on the script named like the object, logging what is missing.
+    void runGimmick(engine::GameObject* obj, const std::string& tag, const std::string& operation) const;
+    // A binding the operation cannot go without; none (and the entry) when the scene lacks it.
+    template <class T>
+    T* required(const engine::Ref<T>& binding, const char* name, const std::string& tag,
+                const std::string& operation) const {
+        if (T* bound = binding.get()) return bound;
+        log(tag, operation, std::string("（例外）'") + name + "'がNULLです。");
+        return nullptr;
+    }
+    // "Hiddens/Win" + class name under the window layer, or none.
+    engine::GameObject* windowContainer() const;
+
+private:
+    // Binds the row-named children of the variant `windowName` of `parent`; logs `loggedName`
+    // when the variant does not exist.
+    void bindVariant(engine::GameObject* parent, const std::vector<ObjectDataSource>& sources,
+                     const std::string& windowName, const std::string& loggedName, const std::string& operation);
 };
 
-// The seven area controllers, named after their areas.
+// The seven area controllers, named after their areas. The class name is the area letter,
+// the section of the rows and the log tag at once.
 class AreaController : public ABCDEFG {
 public:
     void Start() override;
@@ -79,16 +110,27 @@ public:
     void OnShowScreen() override {}
 
 protected:
-    // The area letter: the controller's class name.
-    std::string section() const;
-    // Dispatches a tapped object on its row's action word.
+    const std::string& section() const { return className(); }
+    // The dispatch of a tapped object on its row's action word, logged under `operation`.
     void dispatch(engine::GameObject* obj, const std::string& operation);
-    virtual void areaStartUp() {}
-    virtual bool redirect(engine::GameObject*& obj, const ObjectDataSource*& row);
+    void switchScreenWithLogs(const std::string& operation);
+
+    // Between the binding and the `Init` walk of the start-up.
+    virtual void afterBinding() {}
+    // After the start-up flag is set.
+    virtual void afterStartUp() {}
+    // An object that takes the place of the tapped one, or none; it is destroyed after the tap.
+    virtual engine::GameObject* redirect(const ObjectDataSource& row);
+    // The "Use" word after its log entry.
     virtual void useItem(engine::GameObject* obj, const std::string& operation);
     // Areas E, F and G also open "w_" + name after a "Gimmick".
     virtual bool opensWindowAfterGimmick() const { return false; }
-    void switchScreenWithLogs(const std::string& operation);
+
+private:
+    // The action word of the row of a tapped object.
+    void dispatchWord(engine::GameObject* obj, const ObjectDataSource& row, const std::string& operation);
+    // The names of the screen pages whose own flag is on, then off, around a group switch.
+    void logPages(const std::string& when, const std::string& operation) const;
 };
 
 class A : public AreaController {
@@ -100,8 +142,8 @@ public:
     void w_a_parasol_box_gimic();
 
 protected:
-    void areaStartUp() override;
-    bool redirect(engine::GameObject*& obj, const ObjectDataSource*& row) override;
+    void afterBinding() override;
+    engine::GameObject* redirect(const ObjectDataSource& row) override;
     void useItem(engine::GameObject* obj, const std::string& operation) override;
 };
 
@@ -121,9 +163,11 @@ class E : public AreaController {
 public:
     static constexpr const char* TAG = "E";
     void Update() override;
+    // The "exit" button: back to the outdoor group.
+    void exitClick();
 
 protected:
-    void areaStartUp() override;
+    void afterStartUp() override;
     bool opensWindowAfterGimmick() const override { return true; }
 };
 class F : public AreaController {

@@ -37,6 +37,7 @@ public:
     void OnApplicationFocus(bool hasFocus) override;
     void OnApplicationPause(bool pauseStatus) override;
     void OnApplicationQuit() override;
+    void OnDestroy() override;
     void Showwaitadview();
 
     void OnBeginTransMove(ScreenController* controller, int index) override;
@@ -47,4 +48,9 @@ public:
     void OnBeginPop(UpwinController* c) override;
     void OnCompletePop(UpwinController* c) override;
     void OnFailedPop(UpwinController* c) override;
+
+private:
+    // Shows the waiting overlay, which shows the interstitial itself.
+    void showOverlay();
+    float pauseLimit();
 };

@@ -78,6 +78,8 @@ public:
     void CoroutineTimer(float sec);
     // Blocks all input for 0.2 s; needs no instance.
     static void OnPointterEvent(engine::GameObject* obj);
+    // The same, for pointer events wired in the scene (they carry no object).
+    void OnPointterEvent();
     void EventSystemOff(float interval);
 
 private:
@@ -88,4 +90,9 @@ private:
     engine::Routine Timer(float sec);
     engine::Routine InputLock(float interval);
     void setMenuHiddenActive(bool active);
+    FadeManager* fader();
+    std::string fadeCallBackKey() const;
+    // The "NextBtn" of the result window's "UI_ResultBase".
+    engine::GameObject* resultNextBtn() const;
+    void showTutorial(bool secondPattern);
 };

@@ -66,4 +66,20 @@ public:
     void UpWindowClose();
     void hiddenCloseButton();
     void showCloseButton();
+
+private:
+    // Shows a first-time tutorial after a short pause and remembers it in the preference `key`.
+    engine::Routine tutorialAfterPause(void (GameController::*show)(), std::string key, int ItemController::*flag);
+    // The slot index 0 ... 11 of a slot object, or -1.
+    int slotIndexOf(const engine::GameObject* slot) const;
+    engine::GameObject* firstEmptySlot() const;
+    // The button of that name still in the store, or none.
+    engine::GameObject* storeButton(const std::string& name) const;
+    // Moves a store button into the first empty slot; the slot, or none (no button, or the box is full).
+    engine::GameObject* putIntoFirstEmptySlot(engine::GameObject* button);
+    void setSlotPicture(engine::GameObject* slot, const std::string& sprite);
+    void setAllSlotPictures(const std::string& sprite);
+    void clearAllFlags();
+    // The slot picture of `obj`'s slot off, every flag cleared: the end of any use.
+    void endUse(engine::GameObject* obj);
 };

@@ -15,6 +15,9 @@ class ItemController;
 class HintController;
 class UpwinController;
 class UpitemController;
+namespace engine {
+class ScrollSnap;
+}
 
 class ScreenController : public engine::Component {
 public:
@@ -63,6 +66,28 @@ public:
     engine::Routine TransMove(int screen_num, float interval);
 
 private:
+    // One jump fade in progress: fade to black, swap the two pages, fade back.
+    struct JumpFade {
+        float interval = 0;
+        float t = 0;
+        bool swapped = false;
+        engine::Vec3 target;
+    };
+
     void OnPageChanged(int page);
+    // An arrow move: one page forward (+1) or back (-1).
+    void snapBy(int step);
+    bool canJumpTo(int screen_num, const char* operation) const;
     engine::Routine SettleAfterSnap();
+    // Starts the fade of a jump from `prev_screen` to `now_screen`, both valid indices.
+    JumpFade beginJumpFade(float interval);
+    // Advances the fade by one frame; false once it has ended.
+    bool advanceJumpFade(JumpFade& fade);
+    void entranceInterstitial();
+    void showBloker();
+    bool validScreen(int index) const;
+    engine::GameObject* pageObject(int index) const;
+    engine::ScrollSnap* snapper() const;
+    engine::GameObject* content() const;
+    engine::GameObject* evacuation() const;
 };

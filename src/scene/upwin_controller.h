@@ -59,4 +59,19 @@ public:
     // The container "Win" + area, or none.
     engine::GameObject* container(const std::string& area) const;
     void attachMember(engine::GameObject* obj);
+
+private:
+    // The delegate's three operations of a push or of a pop, none without a delegate.
+    struct Reports {
+        OnCompleteDelegate onBegin, onComplete, onFailed;
+    };
+    Reports pushReports() const;
+    Reports popReports() const;
+    // Takes `name` off the stack (first occurrence) when the stack holds it.
+    void removeFromLIFO(const std::string& name);
+    std::string joinedLIFO() const;
+
+    // Set while windows are open over the item close-up, so that closing the last of them
+    // puts the close-up back in front even when no other area was named.
+    bool openedOverItem = false;
 };

@@ -1,0 +1,21 @@
+// The follow window of the messaging app: a tap on the window opens the account page; its
+// "Close" button hides it again (and, in the game scene, brings back the menu's rectangle banner).
+#pragma once
+#include "platform/component.h"
+#include "platform/value.h"
+
+namespace engine {
+class Button;
+}
+
+class LineShere : public engine::Component {
+public:
+    engine::ObjRef LineWindow;
+    engine::Ref<engine::Button> LinePush;
+    engine::Ref<engine::Button> CloseBtn;
+
+    void Awake() override;
+
+private:
+    void closePressed();
+};

@@ -1,0 +1,49 @@
+#include "flow/toast.h"
+
+#include "data/singleton.h"
+#include "platform/draw_list.h"
+#include "platform/registry.h"
+#include "platform/system_services.h"
+#include "platform/world.h"
+
+void Toast::Show(const std::string& text) {
+    Toast* t = Singleton<Toast>::Instance();
+    if (!t) return;
+    t->text_ = text;
+    t->until_ = t->world().realTime() + SHOW_SECONDS;
+}
+
+void Toast::ServeSystemNotices(engine::SystemServices& system) {
+    system.setPresenter([](const std::string& card) { Show(card); });
+}
+
+void Toast::Awake() {
+    if (!Singleton<Toast>::claim(this)) {
+        world().destroy(gameObject());
+        return;
+    }
+    world().dontDestroyOnLoad(gameObject());
+}
+
+bool Toast::showing() const { return !text_.empty() && world().realTime() < until_; }
+
+void Toast::OnGUI(engine::DrawList& out) {
+    if (!showing()) return;
+    constexpr float w = 520, h = 84, y = -400;
+    engine::DrawCommand card;
+    card.kind = engine::DrawCommand::Kind::Fill;
+    card.quad = {{{-w / 2, y - h / 2}, {w / 2, y - h / 2}, {w / 2, y + h / 2}, {-w / 2, y + h / 2}}};
+    card.color = {0.1f, 0.12f, 0.16f, 0.88f};
+    out.add(card);
+    engine::DrawCommand label = card;
+    label.kind = engine::DrawCommand::Kind::Text;
+    label.color = engine::Color::white();
+    label.text = text_;
+    label.fontSize = 28;
+    label.align = 1;
+    out.add(label);
+}
+
+namespace {
+const engine::ClassRegistration<Toast> reg("Toast", "Component");
+}

@@ -1,0 +1,100 @@
+#include "platform/ad_card.h"
+
+#include <cmath>
+#include <functional>
+
+#include "platform/ad_art.h"
+#include "platform/draw_list.h"
+#include "platform/game_object.h"
+#include "platform/registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/world.h"
+
+namespace engine {
+
+AdCard* AdCard::create(World& world) {
+    GameObject* root = world.createObject("AdCard");
+    root->stretchToFill();
+    root->setActive(false);
+    world.dontDestroyOnLoad(root);
+    auto* card = root->addComponent<AdCard>();
+
+    GameObject* panel = world.createObject("AdPanel", root);
+    panel->stretchToFill();
+    card->countdown_ = buildAdCardFace(panel)->refAs<Text>();
+
+    GameObject* close = placeAdPart(root, "AdClose", {220, 500}, {160, 72});
+    close->addComponent<Image>()->color = Color::white();
+    close->addComponent<Button>()->addListener([card] { card->close(); });
+    auto* caption = placeAdPart(close, "Caption", {0, 0}, {160, 72})->addComponent<Text>();
+    caption->text = "Close";
+    caption->color = Color::black();
+    card->closeButton_ = close->ref();
+    return card;
+}
+
+void AdCard::present(AdCardRequest request) {
+    if (showing_) close();
+    request_ = std::move(request);
+    showing_ = true;
+    rewardGiven_ = false;
+    startedAt_ = world().realTime();
+    gameObject()->setActive(true);
+    refresh();
+}
+
+void AdCard::close() {
+    if (!showing_) return;
+    gameObject()->setActive(false);
+    finish();
+}
+
+void AdCard::finish() {
+    showing_ = false;
+    auto done = std::move(request_.onClosed);
+    request_ = {};
+    if (done) done();
+}
+
+void AdCard::Update() {
+    if (showing_) refresh();
+}
+
+void AdCard::refresh() {
+    const double elapsed = world().realTime() - startedAt_;
+    const double left = request_.countdownSeconds - elapsed;
+    if (request_.rewarded && !rewardGiven_ && left <= 0) {
+        rewardGiven_ = true;
+        if (request_.onRewardEarned) request_.onRewardEarned();
+    }
+    if (GameObject* b = closeButton_.get()) b->setActive(elapsed >= request_.closeDelay);
+    if (Text* t = countdown_.get()) {
+        const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
+        if (request_.rewarded) t->text = left > 0 ? "Your reward in " + seconds : "Reward earned! Close the ad to go on.";
+        else t->text = left > 0 ? "The ad ends in " + seconds : "Thanks for watching!";
+    }
+    if (request_.autoCloseSeconds > 0 && elapsed >= request_.autoCloseSeconds) close();
+}
+
+void AdCard::OnGUI(DrawList& out) {
+    std::function<void(const GameObject&)> walk = [&](const GameObject& o) {
+        if (!o.activeInHierarchy() || o.isDestroyed()) return;
+        for (auto& c : o.components())
+            if (!c->isDestroyed() && c->enabled()) c->draw(out);
+        for (auto& k : o.children()) walk(*k);
+    };
+    walk(*gameObject());
+}
+
+// A card taken away while it plays still ends its ad, so the game hears the close.
+void AdCard::OnDestroy() {
+    if (showing_) finish();
+}
+
+namespace {
+const ClassRegistration<AdCard> reg("AdCard", "Component");
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+// The audio backend without a device: playback is simulated from each clip's length, and
+// everything that changed on a channel is recorded, so tests (and headless runs) can see what
+// was heard.
+#pragma once
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/audio_backend.h"
+
+namespace engine {
+
+struct AudioRecord {
+    enum class Action { Play, Stop, Pause, Resume };
+    Action action;
+    int channel;
+    std::string clip;
+    float volume;    // the channel's volume at that moment
+    bool muted;
+    double time;     // simulated seconds since the backend was made
+};
+
+class NullAudioBackend : public AudioBackend {
+public:
+    bool loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error) override;
+    bool hasClip(const std::string& name) const override { return clips_.contains(name); }
+
+    bool play(int channel, const std::string& clip) override;
+    void stop(int channel) override;
+    void pause(int channel) override;
+    void resume(int channel) override;
+    bool isPlaying(int channel) const override;
+    bool isPaused(int channel) const override;
+    void setVolume(int channel, float volume) override;
+    void setMute(int channel, bool mute) override;
+
+    void advance(double seconds) override;
+
+    // What the channel holds now: its clip (empty when nothing is in progress), volume, mute.
+    std::string clipOn(int channel) const;
+    float volume(int channel) const;
+    bool muted(int channel) const;
+    const std::vector<AudioRecord>& records() const { return records_; }
+    // How often a clip was started, on any channel.
+    int plays(const std::string& clip) const;
+
+private:
+    struct Clip {
+        double seconds = 0;
+        ClipUse use = ClipUse::Effect;
+    };
+    struct Channel {
+        std::string clip;
+        double elapsed = 0;
+        double length = 0;
+        bool playing = false;
+        bool paused = false;
+        float volume = 1;
+        bool mute = false;
+    };
+    Channel* channel(int index);
+    const Channel* channel(int index) const;
+    void record(AudioRecord::Action action, int index, const Channel& c);
+
+    std::map<std::string, Clip> clips_;
+    std::array<Channel, effectChannels + 1> channels_;  // the music channel first
+    std::vector<AudioRecord> records_;
+    double time_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,6 @@
+#include "sound/volume_preset.h"
+
+#include "data/singleton.h"
+#include "sound/sound_manager.h"
+
+void VolumePreset::init() { Singleton<SoundManager>::Instance(); }

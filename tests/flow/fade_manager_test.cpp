@@ -1,0 +1,218 @@
+// The fader: darkening over the caller's interval, the one-second brightening, the arrival
+// interstitial rule, the image fade and its completion event, the white variant.
+#include "flow/fade_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "data/singleton.h"
+#include "platform/draw_list.h"
+#include "platform/ui/image.h"
+#include "support/test_world.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr const char* kEmpty = R"({"objects":[]})";
+
+struct FadeManagerTest : ::testing::Test {
+    TestWorld w;
+    FadeManager* fader = nullptr;
+
+    void SetUp() override {
+        for (const char* name : {"TitleScene", "Game", "EndingScene", "SampleScene", "BootScene"})
+            w.scenes->files[name] = kEmpty;
+        w.load("TitleScene", kEmpty);
+        fader = Singleton<FadeManager>::Instance();
+        ASSERT_NE(fader, nullptr);
+    }
+
+    // Runs frames until the condition holds; the simulated seconds it took (or -1).
+    double secondsUntil(const std::function<bool()>& done, double limit = 10) {
+        for (int i = 0; i < static_cast<int>(limit * 60); ++i) {
+            if (done()) return i / 60.0;
+            w.frames(1);
+        }
+        return -1;
+    }
+
+    engine::DrawList list;
+    const engine::DrawCommand* overlay() {
+        w->buildDrawList(list);
+        for (auto& c : list.commands())
+            if (c.kind == engine::DrawCommand::Kind::Fill && c.quad.bounds().w >= 640 && c.quad.bounds().h >= 1136)
+                return &c;
+        return nullptr;
+    }
+};
+
+TEST_F(FadeManagerTest, DarkensOverTheIntervalAndBrightensOverOneSecond) {
+    fader->LoadScene("Game", 3);
+    EXPECT_EQ(fader->OldScene, "TitleScene");
+    EXPECT_TRUE(fader->isFading);
+
+    w.seconds(1.5);
+    EXPECT_NEAR(fader->fadeAlpha, 0.5f, 0.03f);
+    const engine::DrawCommand* cover = overlay();
+    ASSERT_NE(cover, nullptr) << "the overlay is drawn while fading";
+    EXPECT_NEAR(cover->color.a, fader->fadeAlpha, 1e-6);
+    EXPECT_EQ(cover->color.r, 0.0f) << "black";
+
+    double rest = secondsUntil([&] { return w->activeSceneName() == "Game"; });
+    EXPECT_NEAR(1.5 + rest, 3.0, 0.05) << "the load follows the full darkening";
+    EXPECT_EQ(fader->NowScene, "Game");
+    EXPECT_TRUE(w.logged("TransSceneTransSceneTransScene"));
+    EXPECT_TRUE(w.logged("OnSceneLoadedOnSceneLoaded"));
+
+    double brighten = secondsUntil([&] { return !fader->isFading; });
+    EXPECT_NEAR(brighten, 1.0, 0.05) << "one second, not the three of the darkening";
+    EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(FadeManagerTest, NoArrivalInterstitialAfterTheGamesOwnScenes) {
+    for (const char* from : {"TitleScene", "Game", "EndingScene"}) {
+        SCOPED_TRACE(from);
+        w.load(from, kEmpty);
+        w.log.clear();
+        fader->LoadScene("SampleScene", 0.2f);
+        EXPECT_FALSE(fader->isInterstitial);
+        secondsUntil([&] { return !fader->isFading; });
+        EXPECT_EQ(w->activeSceneName(), "SampleScene");
+        EXPECT_TRUE(w.logged("インステ動画再生しません。"));
+        EXPECT_FALSE(w.logged("インタースティシャル動画在庫なし"));
+    }
+}
+
+TEST_F(FadeManagerTest, LeavingAnotherSceneAsksForTheInterstitial) {
+    w.load("SampleScene", kEmpty);
+    fader->LoadScene("Game", 0.2f);
+    EXPECT_TRUE(fader->isInterstitial);
+    EXPECT_EQ(fader->OldScene, "SampleScene");
+}
+
+TEST_F(FadeManagerTest, TheSceneLoadedSubscriptionIsOneShot) {
+    size_t before = w->sceneLoaded.size();
+    fader->LoadScene("Game", 0.1f);
+    secondsUntil([&] { return !fader->isFading; });
+    EXPECT_EQ(w->sceneLoaded.size(), before);
+    w.log.clear();
+    w->loadScene("EndingScene");
+    w.frames(2);
+    EXPECT_FALSE(w.logged("OnSceneLoadedOnSceneLoaded")) << "a load that did not go through the fader";
+}
+
+TEST_F(FadeManagerTest, ARefusedSceneLiftsTheOverlayAgain) {
+    size_t before = w->sceneLoaded.size();
+    fader->LoadScene("Nowhere", 0.5f);
+    double t = secondsUntil([&] { return !fader->isFading; }, 5);
+    EXPECT_GT(t, 0) << "the player is not left in front of a black screen";
+    EXPECT_EQ(w->activeSceneName(), "TitleScene");
+    EXPECT_TRUE(w.logged("Nowhere"));
+    EXPECT_EQ(w->sceneLoaded.size(), before);
+}
+
+TEST_F(FadeManagerTest, ASecondFaderRemovesItself) {
+    auto* other = w->createObject("OtherFader");
+    other->addComponent<FadeManager>();
+    w.frames(1);
+    EXPECT_EQ(w->findRoot("OtherFader"), nullptr);
+    EXPECT_EQ(Singleton<FadeManager>::Instance(), fader);
+}
+
+struct ImageFadeTest : FadeManagerTest {
+    engine::Image* image = nullptr;
+    int raised = 0;
+    float alphaAtRaise = -1;
+    double timeAtRaise = -1;
+
+    void SetUp() override {
+        FadeManagerTest::SetUp();
+        image = w->createObject("ChapterWindow")->addComponent<engine::Image>();
+    }
+    void subscribe() {
+        fader->CompleteFadeOutHandler.add("test", [this] {
+            ++raised;
+            alphaAtRaise = image->color.a;
+            timeAtRaise = w->time();
+        });
+    }
+};
+
+TEST_F(ImageFadeTest, CompletionIsRaisedOnlyOnceTheImageHasFadedOut) {
+    subscribe();
+    double start = w->time();
+    fader->startRoutine(fader->TransFadeOut(image, 1));
+    EXPECT_TRUE(fader->isFading);
+    w.seconds(0.5);
+    EXPECT_NEAR(image->color.a, 0.5f, 0.03f);
+    w.seconds(0.45);
+    EXPECT_EQ(raised, 0);
+    w.seconds(0.2);
+    ASSERT_EQ(raised, 1);
+    EXPECT_LT(alphaAtRaise, 0.02f);
+    EXPECT_GE(timeAtRaise - start, 1.0);
+    EXPECT_FALSE(fader->isFading);
+}
+
+TEST_F(ImageFadeTest, ASubscriberThatStaysIsCalledAgainAtTheNextFade) {
+    subscribe();
+    fader->FadeOutImage(image, 0.2f);
+    w.seconds(0.5);
+    image->color.a = 1;
+    fader->FadeOutImage(image, 0.2f);
+    w.seconds(0.5);
+    EXPECT_EQ(raised, 2);
+}
+
+TEST_F(ImageFadeTest, WithoutSubscribersTheFadeStillEnds) {
+    fader->FadeOutImage(image, 0.2f);
+    w.seconds(0.5);
+    EXPECT_FALSE(fader->isFading);
+    EXPECT_LT(image->color.a, 0.1f);
+}
+
+TEST_F(ImageFadeTest, AnImageGoneMidwayEndsTheFadeNormally) {
+    int calls = 0;
+    fader->CompleteFadeOutHandler.add("test", [&] { ++calls; });
+    fader->FadeOutImage(image, 0.5f);
+    w.seconds(0.2);
+    w->destroy(image->gameObject());
+    w.seconds(0.5);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(fader->isFading);
+}
+
+TEST_F(FadeManagerTest, WhiteVariantSlidesTheScreenIn) {
+    w.scenes->files["Mini"] = R"({"objects":[{"name":"UI","children":[{"name":"Screen"}]}]})";
+    fader->MiniLoadScene("Mini", 0.5f);
+    w.seconds(0.25);
+    const engine::DrawCommand* cover = overlay();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->color.r, 1.0f) << "white";
+    secondsUntil([&] { return w->activeSceneName() == "Mini"; });
+    engine::GameObject* screen = w->findPath("UI/Screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_LT(screen->localPosition().y, -500);
+    w.seconds(1.2);
+    EXPECT_NEAR(screen->localPosition().y, 0, 0.01);
+    EXPECT_NEAR(screen->localPosition().z, 10, 0.01);
+    EXPECT_FALSE(fader->isFading);
+    EXPECT_EQ(fader->fadeColor, engine::Color::black());
+    EXPECT_TRUE(w.logged("OnSceneLoaded: Mini"));
+}
+
+TEST_F(FadeManagerTest, DebugPanelShowsTheSceneWhenIdle) {
+    fader->DebugMode = true;
+    w->buildDrawList(list);
+    std::vector<std::string> texts;
+    for (auto& c : list.commands())
+        if (c.kind == engine::DrawCommand::Kind::Text) texts.push_back(c.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Fade Manager(Debug Mode)", "Current Scene : TitleScene", "Load Level",
+                                               "SampleScene"}));
+    fader->LoadScene("Game", 1);
+    w.frames(2);
+    w->buildDrawList(list);
+    for (auto& c : list.commands()) EXPECT_NE(c.text, "Fade Manager(Debug Mode)") << "hidden while fading";
+}
+
+}  // namespace

@@ -1,0 +1,107 @@
+// The sound-device backend, played through SDL's "disk" audio driver, which writes what the
+// device would hear into a file.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "platform/audio_null.h"
+#include "platform/audio_sdl.h"
+#include "platform/temp_folder.h"
+#include "synth/recipe.h"
+#include "synth/render.h"
+#include "support/test_world.h"
+#include "synth/wav_writer.h"
+
+namespace {
+
+std::string wavOf(const std::string& recipeText) {
+    synth::RecipeError error;
+    auto recipe = synth::parseRecipe(recipeText, "test.recipe", &error);
+    EXPECT_TRUE(recipe) << error.text();
+    return recipe ? synth::encodeWav(synth::render(*recipe)) : std::string();
+}
+
+// Sets an environment variable while it lives.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = ::getenv(name)) old_ = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) ::setenv(name_, old_->c_str(), 1);
+        else ::unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+int loudestSample(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string raw = ss.str();
+    int loudest = 0;
+    for (std::size_t i = 0; i + 1 < raw.size(); i += 2) {
+        std::int16_t s;
+        std::memcpy(&s, raw.data() + i, 2);
+        loudest = std::max(loudest, std::abs(static_cast<int>(s)));
+    }
+    return loudest;
+}
+
+TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
+    test_support::TempFolder folder;
+    const auto capture = folder / "output.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    std::string error;
+    auto device = engine::SdlAudioBackend::open(&error);
+    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+
+    ASSERT_TRUE(device->loadClip("tune", wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"),
+                                 engine::ClipUse::Music, &error))
+        << error;
+    ASSERT_TRUE(device->loadClip("ding", wavOf("voice v decay=0.4 sustain=0\nnotes v 0 A5:0.4\n"), engine::ClipUse::Effect, &error))
+        << error;
+    EXPECT_FALSE(device->loadClip("junk", "not a sound", engine::ClipUse::Effect, &error));
+    EXPECT_FALSE(device->play(0, "tune")) << "music is not an effect";
+
+    ASSERT_TRUE(device->play(engine::AudioBackend::musicChannel, "tune"));
+    ASSERT_TRUE(device->play(0, "ding"));
+    EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel));
+    EXPECT_TRUE(device->isPlaying(0));
+    device->pause(engine::AudioBackend::musicChannel);
+    EXPECT_TRUE(device->isPaused(engine::AudioBackend::musicChannel));
+    device->resume(engine::AudioBackend::musicChannel);
+    EXPECT_FALSE(device->isPaused(engine::AudioBackend::musicChannel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel)) << "the music loops";
+    device->stop(engine::AudioBackend::musicChannel);
+    EXPECT_FALSE(device->isPlaying(engine::AudioBackend::musicChannel));
+    device.reset();  // closes the device, which finishes the capture
+
+    EXPECT_GT(loudestSample(capture), 1000) << "the captured output is silent";
+}
+
+TEST(AudioBackendFactory, WithoutASoundDeviceTheGameRunsOnTheNullBackend) {
+    testing_support::TestWorld w;  // records the log
+    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    auto audio = engine::makeAudioBackend(false);
+    EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(audio.get()), nullptr);
+    EXPECT_TRUE(w.logged("audio: no sound device"));
+    EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(engine::makeAudioBackend(true).get()), nullptr)
+        << "headless runs never open a device";
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+// The sound service's single instance and its sound bundles.
+#include <gtest/gtest.h>
+
+#include "sound/sound_test_support.h"
+
+namespace {
+
+using sound_test::SoundTest;
+
+using ServiceTest = SoundTest;
+
+TEST_F(ServiceTest, ASecondInstanceDestroysItselfAndTheFirstKeepsPlaying) {
+    ready();
+    sound->playBGM("mainbgm");
+    engine::GameObject* other = w->createObject("AnotherSoundManager");
+    other->addComponent<SoundManager>();
+    auto ref = other->ref();
+    w.frames(2);
+    EXPECT_FALSE(ref) << "the second instance is gone";
+    EXPECT_EQ(Singleton<SoundManager>::Instance(), sound);
+    EXPECT_EQ(audio->clipOn(sound_test::kMusic), "mainbgm");
+}
+
+TEST_F(ServiceTest, TheServiceSurvivesASceneChange) {
+    ready();
+    w.load("Next", R"({"objects":[{"name":"Thing"}]})");
+    EXPECT_EQ(Singleton<SoundManager>::existing(), sound);
+    EXPECT_TRUE(sound->playBGM("mainbgm"));
+}
+
+TEST_F(ServiceTest, AServiceOfALaterLaunchStartsFromSilenceAndReloadsTheClips) {
+    ready();
+    sound->playBGM("mainbgm");
+    sound->playSE("long1", 0);
+    w.frames(1);
+    // A relaunch: a fresh engine on the same device.
+    testing_support::TestWorld next;
+    next->services().audio = audio;
+    next->services().streamingAssets = w.folder;
+    SoundManager* again = Singleton<SoundManager>::Instance();
+    EXPECT_EQ(audio->clipOn(sound_test::kMusic), "");
+    EXPECT_EQ(audio->clipOn(0), "");
+    for (int i = 0; i < 5000 && !(again->isLoaded("bgm") && again->isLoaded("se")); ++i) {
+        next.frames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(again->playBGM("mainbgm"));
+    EXPECT_EQ(audio->clipOn(sound_test::kMusic), "mainbgm");
+}
+
+TEST_F(ServiceTest, ABundleIsLoadedOnce) {
+    ready();
+    sound->loadBGM("bgm");
+    sound->loadSE("se");
+    w.frames(20);
+    EXPECT_EQ(sound->bgmClips.size(), music.size());
+    EXPECT_EQ(sound->seClips.size(), effects.size());
+    EXPECT_EQ(sound->loadedAssetBundleList, (std::vector<std::string>{"bgm", "se"}));
+}
+
+TEST_F(ServiceTest, BadAssetsAreLoggedAndTheRestOfTheBundleLoads) {
+    engine::ResourceBundleWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.add("good", engine::AssetKind::Audio, sound_test::silentWav(1), &error));
+    ASSERT_TRUE(writer.add("garbled", engine::AssetKind::Audio, "RIFF....WAVEjunk", &error));
+    ASSERT_TRUE(writer.add("notes", engine::AssetKind::Text, "hello", &error));
+    ASSERT_TRUE(writer.write(w.folder / "se", &error));
+    sound_test::writeBundle(w.folder / "bgm", music, 2);
+    create(false);
+    waitLoaded();
+    EXPECT_EQ(sound->seClips, std::vector<std::string>{"good"});
+    EXPECT_TRUE(w.logged("the sound \"garbled\" in \"se\" cannot be read"));
+    EXPECT_TRUE(w.logged("\"notes\" in \"se\" is not a sound"));
+}
+
+TEST_F(ServiceTest, BundleNamesThatLeaveTheFolderAreRefused) {
+    ready();
+    for (const char* name : {"../se", "sub/bgm", "..", ""}) {
+        sound->loadSE(name);
+        EXPECT_TRUE(sound->loadingAssetBundleList.empty()) << name;
+    }
+    EXPECT_TRUE(w.logged("\"../se\" is not the name of a sound bundle"));
+}
+
+TEST_F(ServiceTest, TheBuiltSoundBundlesLoadEveryClip) {
+    const std::filesystem::path assets = VILLA_ASSETS_DIR;
+    if (!std::filesystem::exists(assets / "bgm") || !std::filesystem::exists(assets / "se"))
+        GTEST_SKIP() << "the sound bundles have not been built in " << assets;
+    w->services().streamingAssets = assets;
+    create(false);
+    waitLoaded();
+    EXPECT_EQ(sound->bgmClips, (std::vector<std::string>{"mainbgm", "mainbgm2"}));
+    EXPECT_EQ(sound->seClips.size(), 10u);
+    EXPECT_FALSE(w.logged("SoundManager:"));
+    EXPECT_TRUE(sound->playBGM("mainbgm"));
+    sound->playSE("airplane", 0);
+    w.frames(2);
+    EXPECT_EQ(audio->clipOn(sound_test::kMusic), "mainbgm");
+    EXPECT_EQ(audio->clipOn(0), "airplane");
+}
+
+TEST(SoundServiceWithoutAudio, RunsSilentlyOnItsOwnNullBackend) {
+    testing_support::TestWorld w;
+    SoundManager* sound = Singleton<SoundManager>::Instance();
+    ASSERT_NE(sound, nullptr);
+    w.frames(2);
+    EXPECT_TRUE(w.logged("no audio backend"));
+    EXPECT_TRUE(w.logged("no streaming-assets folder"));
+    EXPECT_FALSE(sound->playBGM("mainbgm"));
+    sound->playSE("decision28", 0);
+    sound->MuteOn();
+    sound->MuteOff();
+    w.frames(2);
+}
+
+}  // namespace
