@@ -76,6 +76,10 @@ int main(int argc, char** argv) {
     if (options->assets.empty()) options->assets = defaultAssetsDir(argv[0]);
     if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
 
+    // Shut SDL down last, after the game and its sound device are gone.
+    struct SdlShutdown {
+        ~SdlShutdown() { SDL_Quit(); }
+    } sdlShutdown;
     GameApp app(*options);
     if (!app.prepare(error)) return fail(error);
     app.launch();
@@ -85,7 +89,5 @@ int main(int argc, char** argv) {
     engine::SdlWindow window;
     if (!window.open(options->width, options->height, "Escape from the Seaside Villa", app.resources(), error))
         return fail(error);
-    int status = options->script.empty() ? play(app, window) : runScript(app, &window);
-    SDL_Quit();
-    return status;
+    return options->script.empty() ? play(app, window) : runScript(app, &window);
 }

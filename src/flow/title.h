@@ -1,4 +1,4 @@
-// The title scene's controls: the start button and the other buttons of the title.
+// The title scene: the music, the start button, the privacy page and the follow window.
 #pragma once
 #include "platform/component.h"
 #include "platform/value.h"
@@ -6,7 +6,15 @@
 class Title : public engine::Component {
 public:
     engine::ObjRef StartBtn, PrivacyBtn, LineBtn, TwitterBtn, LineWindow;
+    // The game has been escaped at least once (an absent key counts as escaped).
+    bool isClear = false;
+
+    void Awake() override;
+    void Start() override;
 
     // Starts the game; the start button is disabled so a second tap cannot start a second transition.
     void GameStart();
+    void LoadGame();
+    void PrivacyShow();
+    void LineWindowOpen();
 };

@@ -1,10 +1,63 @@
 // The hint window: the hint of the current progress step, locked until a rewarded video
-// has been watched to its end.
+// has been watched to its end. The unlock is kept in the game database for good.
 #pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "ads/video_ads.h"
 #include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/value.h"
+
+class GameController;
+class QueryManager;
+namespace engine {
+class Text;
+class Button;
+}  // namespace engine
 
 class HintController : public engine::Component {
 public:
+    // Set in the scene.
+    engine::ObjRef HintWindow;
+    engine::ObjRef HintErrWindow;
+    // Bindings of the scene.
+    engine::Ref<GameController> gamecontroller;
+    engine::Ref<QueryManager> querymanager;
+
+    // Found under HintWindow when the controller wakes.
+    engine::ObjRef Content;
+    engine::Ref<engine::Text> HintText;
+    engine::Ref<engine::Button> MiruBtn;
+    engine::Ref<engine::Button> CloseBtn;
+    engine::ObjRef box;
+    engine::ObjRef Front;
+
+    std::vector<std::vector<std::string>> res;  // the rows of the hint sheet
+    std::vector<std::string> hintlist;
+    int hint_no = 0;
+    int isHint = 9;
+    bool issyokaise = false;
+
+    void Awake() override;
+    void OnDestroy() override;
+
     void HintLoad();
     void CsVHintLoadedMake();
+    void Init();
+    void RewardCall();
+    void RewardHandler(VideoAds* sender, VideoAds::REWARD_RESULT result);
+    void Rewardok();
+    void Rewardng();
+    void HintErrWindowClose();
+    void CSVHintLoaded(const std::string& csvtext);
+    // The last row of the first run of rows whose first field begins with `str`, and the row
+    // five after it (0 when the sheet ends first); both 0 when no row begins so.
+    std::array<int, 2> get_stringRow(const std::string& str);
+
+private:
+    std::string rewardKey() const;
+    // Runs on the main loop's next turn, if this controller still exists then.
+    void later(void (HintController::*step)());
 };

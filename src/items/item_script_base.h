@@ -1,12 +1,12 @@
 // What every item script has: the references it is handed when the scene starts, and the
 // look-ups in the windows, the room and the item box that the item rules are made of.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
 #include "platform/ref.h"
-#include "platform/registry.h"
 #include "platform/value.h"
 
 class ItemController;
@@ -62,14 +62,4 @@ void ItemScriptBase::listen(engine::GameObject* holder, const std::string& holde
     listenTo(holder, holderName, [self = refAs<S>(), onTap] {
         if (S* script = self.get()) (script->*onTap)();
     });
-}
-
-// The five references every item script receives from the scene's bindings.
-template <class T>
-void injectItemReferences(engine::ClassBuilder<T>& c) {
-    c.inject("itemController", &T::itemController);
-    c.inject("upitemController", &T::upitemController);
-    c.inject("upwinController", &T::upwinController);
-    c.inject("screenController", &T::screenController);
-    c.inject("queryManager", &T::queryManager, "QueryManager");
 }

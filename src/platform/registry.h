@@ -127,8 +127,13 @@ public:
         PropertyInfo p;
         p.name = name;
         p.get = [member](Component& c) -> CallResult {
-            if constexpr (std::is_constructible_v<Value, F>) return {true, {}, Value(static_cast<T&>(c).*member)};
-            else return CallResult::failure("property cannot be read by name");
+            if constexpr (std::is_constructible_v<Value, F>) {
+                return {true, {}, Value(static_cast<T&>(c).*member)};
+            } else {
+                (void)member;
+                (void)c;
+                return CallResult::failure("property cannot be read by name");
+            }
         };
         p.set = [member](Component& c, const Value& v) -> CallResult {
             if constexpr (std::is_constructible_v<Value, F>) {
@@ -137,6 +142,9 @@ public:
                 if (r.ok) static_cast<T&>(c).*member = tmp;
                 return r;
             } else {
+                (void)member;
+                (void)c;
+                (void)v;
                 return CallResult::failure("property cannot be written by name");
             }
         };

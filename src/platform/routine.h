@@ -76,7 +76,10 @@ RoutineAwaiter nextFrame();
 RoutineAwaiter waitSeconds(double seconds);
 // Resumes once this many seconds of real time have passed (unaffected by the game's time scale).
 RoutineAwaiter waitRealSeconds(double seconds);
-// Resumes on the first later frame on which the condition holds.
+// Resumes on the first later frame on which the condition holds. The condition must own
+// nothing (capture `this`, references or plain pointers to the routine's own locals): GCC 12
+// destroys the temporaries of a co_await expression a second time when a routine is thrown
+// away while it waits, so a captured shared_ptr would be released twice.
 RoutineAwaiter waitUntil(std::function<bool()> condition);
 
 struct RoutineState;

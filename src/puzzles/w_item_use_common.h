@@ -52,8 +52,7 @@ void whenReady(engine::Component& owner, engine::Ref<UpwinController> windows, e
                std::function<void()> task);
 
 // Writes a stat word; without the query layer the write is logged and skipped.
-void writeStat(QueryManager* queryManager, const std::string& script, const std::string& key,
-               const std::string& value);
+void writeStat(QueryManager* queryManager, const std::string& script, const std::string& key, const std::string& value);
 
 // Binds the taps of `source`'s button to `handler` of `script`; false (logged) when `source` is
 // none or has no button. The listener holds the script weakly.

@@ -42,11 +42,18 @@ void SoundManager::load(const std::string& assetBundleName, BundleKind kind) {
     }
     loadingAssetBundleList.push_back(assetBundleName);
     engine::Ref<SoundManager> self = refAs<SoundManager>();
-    engine::ResourceBundle::openAsync(
-        folder / assetBundleName, world().poster(),
-        [self, assetBundleName, kind](std::optional<engine::ResourceBundle> bundle, std::string error) {
-            if (SoundManager* m = self.get()) m->bundleOpened(assetBundleName, kind, bundle, error);
-        });
+    auto done = [self, assetBundleName, kind](std::optional<engine::ResourceBundle> bundle, std::string error) {
+        if (SoundManager* m = self.get()) m->bundleOpened(assetBundleName, kind, bundle, error);
+    };
+    if (world().services().headless) {
+        // Headless runs are on simulated time and must repeat exactly: the bundle is read at
+        // once and arrives, as a loaded bundle does, on the next frame.
+        std::string error;
+        auto bundle = engine::ResourceBundle::open(folder / assetBundleName, &error);
+        world().post([done, b = std::move(bundle), error]() mutable { done(std::move(b), error); });
+        return;
+    }
+    engine::ResourceBundle::openAsync(folder / assetBundleName, world().poster(), done);
 }
 
 void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind kind,

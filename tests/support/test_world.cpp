@@ -8,7 +8,14 @@ TestWorld::TestWorld() {
     std::random_device rd;
     folder = std::filesystem::temp_directory_path() / ("villa-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(folder);
-    engine::Log::setRecorder([this](std::string_view e) { log.emplace_back(e); });
+    engine::Log::setRecorder([this](std::string_view e) {
+        if (std::this_thread::get_id() == mainThread_) {
+            log.emplace_back(e);
+            return;
+        }
+        std::lock_guard lock(pendingMutex_);
+        pending_.emplace_back(e);
+    });
     engine::Services s;
     s.clock = clock;
     s.scenes = scenes;
@@ -25,8 +32,17 @@ TestWorld::~TestWorld() {
     std::filesystem::remove_all(folder, ec);
 }
 
+void TestWorld::takeOtherThreadsEntries() {
+    std::lock_guard lock(pendingMutex_);
+    log.insert(log.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
 void TestWorld::frames(int n) {
-    for (int i = 0; i < n; ++i) world->frame(1.0 / 60.0, 1.0 / 60.0);
+    for (int i = 0; i < n; ++i) {
+        world->frame(1.0 / 60.0, 1.0 / 60.0);
+        takeOtherThreadsEntries();
+    }
 }
 
 void TestWorld::seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
@@ -37,7 +53,8 @@ void TestWorld::load(const std::string& name, const std::string& json) {
     frames(1);
 }
 
-bool TestWorld::logged(const std::string& part) const {
+bool TestWorld::logged(const std::string& part) {
+    takeOtherThreadsEntries();
     for (auto& e : log)
         if (e.find(part) != std::string::npos) return true;
     return false;

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -43,13 +45,21 @@ public:
     void seconds(double s);
     // Loads a scene from a text and runs the frame that performs the load.
     void load(const std::string& name, const std::string& json);
-    bool logged(const std::string& part) const;
+    bool logged(const std::string& part);
+    // Entries written on this thread land here at once; entries from other threads (ad
+    // callbacks, downloads) are added at the next frame or look-up, so tests never race them.
     std::vector<std::string> log;
 
     std::filesystem::path folder;
     std::shared_ptr<MemoryScenes> scenes = std::make_shared<MemoryScenes>();
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>();
     std::unique_ptr<engine::World> world;
+
+private:
+    void takeOtherThreadsEntries();
+    std::thread::id mainThread_ = std::this_thread::get_id();
+    std::mutex pendingMutex_;
+    std::vector<std::string> pending_;
 };
 
 }  // namespace testing_support

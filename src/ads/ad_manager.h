@@ -1,0 +1,55 @@
+// The start-up of all advertising, in the title scene: a cover over the screen while the
+// tracking-consent step finishes, the install report is answered (or given up on after about
+// four seconds), the own-company panel question settles (at most three seconds after the
+// manager was created) and the ad network is initialised; then the cover fades away. One
+// instance for the app; a later one in another scene removes itself.
+#pragma once
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/value.h"
+
+class AppInit;
+class AppTracking;
+class MyTenjin;
+class JishaAds;
+class VideoAds;
+class AdBanner;
+class MyFireBase;
+
+class AdManager : public engine::Component {
+public:
+    engine::ObjRef AppInitBgObj;
+    engine::Ref<AppTracking> apptracking;
+    engine::Ref<MyTenjin> mytenjin;
+    engine::Ref<JishaAds> jishaads;
+    engine::Ref<VideoAds> videoads;
+    engine::Ref<AdBanner> adbanner;
+    engine::Ref<MyFireBase> myfirebase;
+    bool isAppInit_complete = false;
+    bool isadtime = false;
+    float addTime = 0;
+    float TimeoutSec = 3;
+    bool isWebviewComplete = false;
+    int maxcnt = 2;
+    int retrycnt = 0;
+
+    void Awake() override;
+    void Update() override;
+
+    void GetJishaWebview();
+    void ShowJishaWebview();
+    void GetTenjin();
+
+    void _SetUp();
+    engine::Routine AppCheck();
+    engine::Routine check();
+    engine::Routine Webcheck();
+    void AdsInit();
+    engine::Routine DestroyInitBg(engine::ObjRef cover);
+
+private:
+    AppInit* appInit() const;
+    void AdsReady();
+    engine::RoutineHandle webcheck_;
+};

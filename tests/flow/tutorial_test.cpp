@@ -1,0 +1,140 @@
+// The tutorial panel on the shipped template: slides lock the buttons until they end, and the
+// first-pickup pattern never reaches page 2. The hint marker: idle time-out, fade in, stay.
+#include "flow/tutotial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "flow/tutolial_maker_controller.h"
+#include "platform/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "scene/game_controller.h"
+#include "support/test_world.h"
+
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr float kPage1X = 332;
+constexpr float kPage2X = -397;
+
+std::string contentScene(const std::string& name) {
+    std::ifstream in(std::filesystem::path(VILLA_SOURCE_DIR) / "content" / "scenes" / (name + ".json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct TutorialTest : ::testing::Test {
+    TestWorld w;
+    GameController* controller = nullptr;
+
+    void SetUp() override {
+        w.scenes->files["Tutorial"] = contentScene("Tutorial");
+        w.load("Game", R"({"objects":[
+            {"name":"EventSystem","components":[{"type":"EventSystem"}]},
+            {"name":"Controller","children":[{"name":"GameController","components":[{"type":"GameController"}]}]},
+            {"name":"UI","stretch":true}]})");
+        controller = w->findPath("Controller/GameController")->getComponent<GameController>();
+    }
+    engine::GameObject* panel() { return w->findPath("UI/Tutorial"); }
+    engine::GameObject* button(const char* name) { return panel()->findChild(name); }
+    bool live(const char* name) { return button(name)->getComponent<engine::Button>()->interactable; }
+    float frameX() { return panel()->find("window/bgFrame")->localPosition().x; }
+    void tap(const char* name) {
+        const engine::GameObject& o = *button(name);
+        engine::Vec2 c = o.toWorld(o.localRect().center());
+        w->pointerDown(c);
+        w->pointerUp(c);
+    }
+};
+
+}  // namespace
+
+TEST_F(TutorialTest, ASecondTapDuringASlideIsIgnored) {
+    for (const char* second : {"nextbtn", "prevbtn"}) {
+        SCOPED_TRACE(second);
+        w->instantiateTemplate("Tutorial")->setParent(w->findRoot("UI"));
+        w.frames(1);
+        ASSERT_EQ(frameX(), kPage1X);
+        tap("nextbtn");
+        EXPECT_FALSE(live("nextbtn"));
+        EXPECT_FALSE(live("prevbtn"));
+        EXPECT_FALSE(live("closebtn"));
+        w.frames(3);
+        tap(second);
+        // A second slide begun now would still be running, with the buttons dead.
+        w.frames(4);
+        EXPECT_EQ(frameX(), kPage2X);
+        EXPECT_TRUE(live("nextbtn"));
+        EXPECT_TRUE(live("prevbtn"));
+        EXPECT_TRUE(live("closebtn"));
+        w.frames(10);
+        EXPECT_EQ(frameX(), kPage2X);
+        tap("closebtn");
+        w.frames(1);
+        EXPECT_EQ(panel(), nullptr);
+    }
+}
+
+TEST_F(TutorialTest, TheFirstPickupTutorialNeverReachesPageTwoButCloses) {
+    controller->TutotialShow();
+    w.frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(live("nextbtn"));
+    tap("nextbtn");
+    w.seconds(0.5);
+    EXPECT_EQ(frameX(), kPage1X);
+    // A slide back to page 1 brings the other buttons back, not this one.
+    tap("prevbtn");
+    w.seconds(0.5);
+    EXPECT_TRUE(live("prevbtn"));
+    EXPECT_FALSE(live("nextbtn"));
+    tap("nextbtn");
+    w.seconds(0.5);
+    EXPECT_EQ(frameX(), kPage1X);
+    tap("closebtn");
+    w.frames(1);
+    EXPECT_EQ(panel(), nullptr);
+}
+
+TEST_F(TutorialTest, TheSecondPatternOpensOnPageTwoWithEveryButtonLive) {
+    controller->TutotialShow2();
+    w.frames(2);
+    EXPECT_EQ(frameX(), kPage2X);
+    EXPECT_TRUE(live("nextbtn"));
+    tap("prevbtn");
+    w.seconds(0.5);
+    EXPECT_EQ(frameX(), kPage1X);
+}
+
+TEST(TutolialMakerTest, WithoutADragTheMarkerFadesInOnceAfterThreeSecondsAndStays) {
+    TestWorld w;
+    w.load("Game", R"({"objects":[{"name":"marker","components":[
+        {"type":"Image","color":"#ffffff00"},{"type":"TutolialMakerController"}]}]})");
+    engine::GameObject* marker = w->findRoot("marker");
+    auto alpha = [&] { return marker->getComponent<engine::Image>()->color.a; };
+    w.seconds(2.9);
+    EXPECT_EQ(alpha(), 0);
+    EXPECT_FALSE(w.logged("タイムアウト"));
+    w.seconds(0.2 + 100.0 / 60 + 0.1);
+    EXPECT_GE(alpha(), 0.98f);
+    w.seconds(10);
+    EXPECT_GE(alpha(), 0.98f) << "it stays";
+    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "タイムアウト"), 1);
+
+    // A drag fades it out and the idle count starts again.
+    auto* controller = marker->getComponent<TutolialMakerController>();
+    controller->isDrag = true;
+    w.seconds(100.0 / 60 + 0.2);
+    EXPECT_TRUE(w.logged("awwww"));
+    EXPECT_LE(alpha(), 0.02f);
+    EXPECT_FALSE(controller->istimeoutFlg);
+    controller->isDrag = false;
+    w.seconds(3.2 + 100.0 / 60);
+    EXPECT_GE(alpha(), 0.98f) << "shown again after the next idle seconds";
+}
