@@ -1,5 +1,5 @@
 // What every item script has: the references it is handed when the scene starts, and the
-// look-ups in the windows, the room and the item box that the item rules are made of.
+// look-ups in the windows, the room and the item box that the items' behaviour is made of.
 #pragma once
 #include <functional>
 #include <string>

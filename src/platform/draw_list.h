@@ -19,6 +19,7 @@ struct DrawCommand {
     enum class Kind { Sprite, Fill, Text } kind = Kind::Fill;
     DrawQuad quad;
     Color color;
+    Color placeholder;   // Sprite: drawn instead while the picture is missing
     std::string sprite;  // Sprite: the picture's address
     std::string text;    // Text
     float fontSize = 24;

@@ -72,13 +72,30 @@ TTF_Font* SdlPainter::font(int size) {
 }
 
 void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
-    SDL_Color col = toSdl(c.color);
-    SDL_Vertex v[4];
-    const float u0 = c.flipX ? 1.f : 0.f, u1 = c.flipX ? 0.f : 1.f;
-    const SDL_FPoint uv[4] = {{u0, 1}, {u1, 1}, {u1, 0}, {u0, 0}};
-    for (int i = 0; i < 4; ++i) v[i] = {toPixels(c.quad.corners[i]), col, uv[i]};
-    const int idx[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    // The quad's centre and its own (unrotated) size, in pixels.
+    SDL_FPoint p0 = toPixels(c.quad.corners[0]), p1 = toPixels(c.quad.corners[1]), p3 = toPixels(c.quad.corners[3]);
+    SDL_FPoint p2 = toPixels(c.quad.corners[2]);
+    float w = std::hypot(p1.x - p0.x, p1.y - p0.y), h = std::hypot(p3.x - p0.x, p3.y - p0.y);
+    float cx = (p0.x + p2.x) / 2, cy = (p0.y + p2.y) / 2;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    // A picture that is not there shows its object's placeholder colour.
+    SDL_Color col = toSdl(tex ? c.color : c.placeholder);
+    if (!tex) {
+        if (c.rotation == 0) {
+            SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {toPixels(c.quad.corners[i]), col, {0, 0}};
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
+        return;
+    }
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    // Screen angles turn clockwise; the game's turn counter-clockwise.
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlPainter::drawText(const DrawCommand& c) {
@@ -127,10 +144,13 @@ void SdlPainter::paint(const DrawList& list) {
             SDL_RenderSetClipRect(renderer_, nullptr);
         }
         switch (c.kind) {
-            case DrawCommand::Kind::Fill: drawQuad(c, nullptr); break;
+            case DrawCommand::Kind::Fill: {
+                DrawCommand fill = c;
+                fill.placeholder = c.color;
+                drawQuad(fill, nullptr);
+                break;
+            }
             case DrawCommand::Kind::Sprite:
-                // A picture that is not there yet shows its object's colour, so a room
-                // without its art is still playable.
                 drawQuad(c, texture(c.sprite));
                 break;
             case DrawCommand::Kind::Text: drawText(c); break;

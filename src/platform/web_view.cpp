@@ -307,6 +307,7 @@ constexpr float kTitleHeight = 56;
 constexpr float kLinkHeight = 56;
 constexpr float kLinkGap = 8;
 constexpr size_t kMaxLinks = 3;
+constexpr float kBodyShare = 0.4f;
 const Color kInk{0.15f, 0.2f, 0.22f, 1};
 
 DrawQuad quadOf(Rect r) {
@@ -429,7 +430,7 @@ void WebView::draw(DrawList& out) const {
     addText(out, {f.x + kPad, titleBottom, f.w - 2 * kPad, kTitleHeight}, page_.title, 30, 1);
 
     const size_t links = shownLinks();
-    float bodyBottom = f.y + kPad + static_cast<float>(links) * (kLinkHeight + kLinkGap);
+    const float bodyBottom = f.y + kPad + static_cast<float>(links) * (kLinkHeight + kLinkGap);
     for (size_t i = 0; i < links; ++i) {
         Rect r;
         linkRect(i, r);
@@ -437,7 +438,10 @@ void WebView::draw(DrawList& out) const {
         const std::string& label = page_.links[i].text.empty() ? page_.links[i].href : page_.links[i].text;
         addText(out, r, label, 24, 1);
     }
-    Rect body{f.x + kPad, bodyBottom, f.w - 2 * kPad, std::max(0.f, titleBottom - kPad - bodyBottom)};
+    // Texts are centred in their rectangle, so the text gets a band just under the title.
+    const float bodyTop = titleBottom - kPad;
+    const float bodyHeight = std::max(0.f, std::min(bodyTop - bodyBottom, f.h * kBodyShare));
+    Rect body{f.x + kPad, bodyTop - bodyHeight, f.w - 2 * kPad, bodyHeight};
     addText(out, body, status_.empty() ? page_.text : status_, 22, status_.empty() ? 0 : 1);
 }
 

@@ -17,6 +17,7 @@
 #include "ads/app_init.h"
 #include "ads/jisha_ads.h"
 #include "ads/jisha_ads_view.h"
+#include "ads/my_tenjin.h"
 #include "ads/video_ads.h"
 #include "data/main_controller.h"
 #include "data/singleton.h"
@@ -220,16 +221,20 @@ TEST(AdManager, ApplyCheckKeepsThePanelAndTheBannersAway) {
     EXPECT_EQ(r.cover(), nullptr);
     ASSERT_TRUE(r.manager()->adbanner) << "the ad services start all the same";
     ASSERT_TRUE(r.manager()->videoads);
+    auto visible = [&](const char* name) {
+        GameObject* strip = r.w->findRoot("AdBanners");
+        GameObject* b = strip ? strip->findChild(name) : nullptr;
+        return b && b->activeInHierarchy();
+    };
     r.manager()->adbanner->BannerShow();
     r.manager()->adbanner->RectBannerShow();
     r.fast(0.1);
-    GameObject* banners = r.w->findRoot("AdBanners");
-    ASSERT_NE(banners, nullptr);
-    for (const char* name : {"StandardBanner", "RectangleBanner"}) {
-        GameObject* b = banners->findChild(name);
-        ASSERT_NE(b, nullptr) << name;
-        EXPECT_FALSE(b->activeInHierarchy()) << name;
-    }
+    EXPECT_FALSE(visible("StandardBanner"));
+    EXPECT_FALSE(visible("RectangleBanner"));
+    MainController::setAPPLY_CHECK(false);
+    r.manager()->adbanner->BannerShow();
+    r.fast(0.1);
+    EXPECT_TRUE(visible("StandardBanner")) << "the same call shows the banner once the switch is off";
 }
 
 TEST(AdManager, WithTheServerDownTheCoverGoesAfterAboutFourSecondsWithTheLimitsAndNoSwitches) {

@@ -191,7 +191,9 @@ TEST(OwnServer, AnswersTheInstallReportAsEachFaultSaysAndLogsEveryRequest) {
         EXPECT_EQ(result->status, c.status) << faultName(c.fault);
         EXPECT_EQ(result->body.empty(), c.empty) << faultName(c.fault);
         EXPECT_EQ(json::accept(result->body), c.parses) << faultName(c.fault) << ": " << result->body;
-        if (c.parses) EXPECT_EQ(json::parse(result->body), config.answer);
+        if (c.parses) {
+            EXPECT_EQ(json::parse(result->body), config.answer);
+        }
 
         auto seen = r.server.requests();
         ASSERT_EQ(seen.size(), 1u);

@@ -25,7 +25,7 @@ struct Saved {
 
 struct RestoreTest : ::testing::Test {
     // The pages in the order of the screen list: "B" is the third screen, so that the first and
-    // second screens of the rules are told apart from the screen named "B".
+    // second screens of the list are told apart from the screen named "B".
     const Names pageOrder{"A", "C", "B"};
 
     std::unique_ptr<ItemScene> scene;

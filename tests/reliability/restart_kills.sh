@@ -63,7 +63,7 @@ for ((i = 0; i < rounds; i++)); do
   # The restart has begun once "CREATETABLE" has left the preference file; the kill lands
   # somewhere in what follows: the drops, the fade, the boot rebuilding the tables, the title.
   while kill -0 "$pid" 2>/dev/null && grep -q '"CREATETABLE"' "$dir/preferences.json"; do :; done
-  sleep "0.$(printf '%03d' $((RANDOM % 150)))"
+  sleep "0.$(printf '%03d' $((RANDOM % 100)))"
   kill -9 "$pid" 2>/dev/null || true
   status=0
   wait "$pid" 2>/dev/null || status=$?

@@ -9,12 +9,10 @@ TestWorld::TestWorld() {
     folder = std::filesystem::temp_directory_path() / ("villa-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(folder);
     engine::Log::setRecorder([this](std::string_view e) {
-        if (std::this_thread::get_id() == mainThread_) {
-            log.emplace_back(e);
-            return;
-        }
+        // Entries keep their order: once one from another thread waits, later ones wait too.
         std::lock_guard lock(pendingMutex_);
-        pending_.emplace_back(e);
+        if (std::this_thread::get_id() == mainThread_ && pending_.empty()) log.emplace_back(e);
+        else pending_.emplace_back(e);
     });
     engine::Services s;
     s.clock = clock;

@@ -47,7 +47,8 @@ public:
     void load(const std::string& name, const std::string& json);
     bool logged(const std::string& part);
     // Entries written on this thread land here at once; entries from other threads (ad
-    // callbacks, downloads) are added at the next frame or look-up, so tests never race them.
+    // callbacks, downloads), and any written after them, are added at the next frame or
+    // look-up, so tests never race them and the order stays as written.
     std::vector<std::string> log;
 
     std::filesystem::path folder;

@@ -167,6 +167,12 @@ OwnServer::OwnServer(ServerConfig config, LogSink log) : impl_(std::make_unique<
     impl_->host = config.host;
     impl_->config = std::move(config);
     impl_->log = std::move(log);
+    // Without the library's default port sharing, a second server on a port in use fails to
+    // start instead of quietly taking half of the requests.
+    impl_->server.set_socket_options([](int sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->serve(req, res);
     });

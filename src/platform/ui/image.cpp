@@ -19,6 +19,7 @@ void Image::draw(DrawList& out) const {
     d.kind = sprite.empty() ? DrawCommand::Kind::Fill : DrawCommand::Kind::Sprite;
     d.quad = DrawList::quadOf(*gameObject());
     d.color = c;
+    d.placeholder = {placeholder.r, placeholder.g, placeholder.b, placeholder.a * c.a};
     d.sprite = sprite;
     d.rotation = gameObject()->worldRotation();
     d.flipX = gameObject()->worldScaleX() < 0;
@@ -31,6 +32,7 @@ namespace {
 const ClassRegistration<Image> imageReg("Image", "Component", [](auto& c) {
     c.field("sprite", &Image::sprite);
     c.field("color", &Image::color);
+    c.field("placeholder", &Image::placeholder);
     c.field("raycastTarget", &Image::raycastTarget);
 });
 const ClassRegistration<Mask> maskReg("Mask", "Component");

@@ -11,7 +11,9 @@ namespace engine {
 class Image : public Component {
 public:
     std::string sprite;
-    Color color = Color::white();
+    Color color = Color::white();  // tints the picture; its alpha is the opacity
+    // What a missing picture shows instead, so a room without its art is still playable.
+    Color placeholder{0.85f, 0.85f, 0.85f, 1};
     bool raycastTarget = true;
 
     void setAlpha(float a) { color.a = a; }
