@@ -98,8 +98,9 @@ TEST(EndingTest, TheButtonsAppearOnlyAfterTheCoverHasGoneAndAirlineHasFadedIn) {
     EXPECT_EQ(alpha("BlackBg"), 1.0f);
     bool coverGone = false;
     for (int i = 0; i < 12 * 60 && !e.buttonsShown(); ++i) {
-        if (part("BlackBg")->activeSelf())
+        if (part("BlackBg")->activeSelf()) {
             EXPECT_NEAR(part("Bg")->localPosition().y, 0, 1e-3) << "the slide waits for the cover";
+        }
         e.w.frames(1);
         if (!coverGone && !part("BlackBg")->activeSelf()) {
             coverGone = true;

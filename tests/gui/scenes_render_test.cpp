@@ -104,7 +104,9 @@ TEST(SceneRendering, EveryScreenShowsAPictureOfItsOwn) {
     }
     for (auto& [a, fa] : frames)
         for (auto& [b, fb] : frames)
-            if (a < b) EXPECT_GT(difference(fa, fb), 4.0) << a << " and " << b << " look the same";
+            if (a < b) {
+                EXPECT_GT(difference(fa, fb), 4.0) << a << " and " << b << " look the same";
+            }
     for (auto& [n, s] : frames) SDL_FreeSurface(s);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scene/game_controller.h"
+#include "sound/sound_test_support.h"
 
 using engine::GameObject;
 using nlohmann::json;
@@ -107,6 +108,7 @@ struct HintTest : ::testing::Test {
         sheet = CSVReader::ParseCSV(*bundle->text("HINT"));
         ASSERT_GT(sheet.size(), 3u);
         seed(a.w.folder);
+        sound_test::writeBundle(a.w.folder / "se", {{"keyboard1", 0.05}, {"serif_tap", 0.1}}, 1);
         a.w.scenes->files["Game"] = hintScene();
         start();
     }
@@ -114,7 +116,7 @@ struct HintTest : ::testing::Test {
     void start() {
         a.w->services().resources = bundle;
         a.w->services().audio = audio;
-        a.w->services().streamingAssets = VILLA_ASSETS_DIR;
+        a.w->services().streamingAssets = a.w.folder;
         a.w->loadScene("Game");
         // The title's ad start-up has the video service loading long before the game opens.
         Singleton<VideoAds>::Instance();
