@@ -87,6 +87,9 @@ bool GameApp::prepare(std::string& error) {
         }
     }
     if (!options_.server.empty()) settings_->set("SERVER_URL", options_.server);
+    // A headless run reaches our server only when it is named: anything else must not leave
+    // the machine (the install report then fails at once and retries, as offline).
+    else if (options_.headless) settings_->set("SERVER_URL", "none");
     auto ads = engine::readAdNetworkConfig(options_.adsConfig, &error);
     if (!ads) return false;
     adsConfig_ = *ads;
