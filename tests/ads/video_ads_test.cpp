@@ -2,6 +2,8 @@
 // and listeners on the main loop.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <thread>
 
 #include "ads/ad_test_world.h"
@@ -69,19 +71,17 @@ TEST_F(VideoAdsTest, ARewardWatchedToTheEndThenClosedReportsOneSuccess) {
 }
 
 TEST_F(VideoAdsTest, RewardAndCloseInEitherOrderReportOneSuccess) {
-    using Handler = void (VideoAds::*)();
-    const std::pair<Handler, Handler> orders[] = {
-        {&VideoAds::HandleUserEarnedReward, &VideoAds::HandleRewardedAdClosed},
-        {&VideoAds::HandleRewardedAdClosed, &VideoAds::HandleUserEarnedReward},
-    };
-    for (auto [first, second] : orders) {
+    const auto reward = [this] { v->HandleUserEarnedReward(); };
+    const auto close = [this] { v->HandleRewardedAdClosed(); };
+    const std::pair<std::function<void()>, std::function<void()>> orders[] = {{reward, close}, {close, reward}};
+    for (const auto& [first, second] : orders) {
         rewards.clear();
         VideoAds::RewardShow();
         a.pump(2);
-        (v->*first)();
+        first();
         a.pump(2);
         EXPECT_TRUE(rewards.empty());
-        (v->*second)();
+        second();
         a.pump(2);
         EXPECT_EQ(rewards, std::vector<RESULT>{RESULT::SUCESS});
         const RewardState s = v->rewardState();
