@@ -67,7 +67,14 @@ BuiltScene SceneLoader::build(const std::string& name, const std::string& text) 
         out.errors = fatal_;
         return out;
     }
-    buildObjects(j["objects"], nullptr, &out.roots, name, 0);
+    try {
+        buildObjects(j["objects"], nullptr, &out.roots, name, 0);
+    } catch (const nlohmann::json::exception& e) {
+        out.errors = fatal_;
+        out.errors.push_back(name + ": cannot be read: " + e.what());
+        out.roots.clear();
+        return out;
+    }
     for (auto& d : ctx_.deferred) d();
     ctx_.deferred.clear();
     out.errors = fatal_;
@@ -91,7 +98,11 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
 
 void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, int depth) {
-    std::string name = j.value("name", std::string("GameObject"));
+    std::string name = "GameObject";
+    if (j.contains("name")) {
+        if (j["name"].is_string()) name = j["name"].get<std::string>();
+        else fatal_.push_back(file + ": " + (parent ? parent->path() + "/" : std::string()) + "an object's \"name\" must be a text");
+    }
     auto obj = std::make_shared<GameObject>(world_, name);
     obj->sceneGeneration_ = 0;
     if (parent) {
@@ -105,7 +116,10 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
         if (j["active"].is_boolean()) obj->activeSelf_ = j["active"].get<bool>();
         else fatal_.push_back(file + ": " + place + ": \"active\" must be true or false");
     }
-    if (j.value("stretch", false)) obj->stretchToFill();
+    if (j.contains("stretch")) {
+        if (!j["stretch"].is_boolean()) fatal_.push_back(file + ": " + place + ": \"stretch\" must be true or false");
+        else if (j["stretch"].get<bool>()) obj->stretchToFill();
+    }
     if (j.contains("rect")) applyRect(*obj, j["rect"], file);
     if (j.contains("components")) {
         if (!j["components"].is_array()) fatal_.push_back(file + ": " + place + ": \"components\" must be a list");

@@ -116,6 +116,9 @@ TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
         {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","count":"three"}]}]})", "RegDerived.count: expected a number", true},
         {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","target":"/nowhere"}]}]})", "no object at \"/nowhere\"", true},
         {R"({"objects":[{"name":"a","include":"Absent"}]})", "included file \"Absent\" does not exist", true},
+        // Found by fuzzing: values of the wrong kind where the loader reads flags and names.
+        {R"({"objects":[{"name":"a","stretch":[{"type":"Image"}]}]})", "Bad: a: \"stretch\" must be true or false", true},
+        {R"({"objects":[{"name":5}]})", "an object's \"name\" must be a text", true},
     };
     for (auto& c : cases) {
         TestWorld w;
