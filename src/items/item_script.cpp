@@ -1,33 +1,15 @@
 #include "items/item_script.h"
 
-#include "data/global_coroutine.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/world.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 void ItemScript::Init(const std::string& str) {
     if (str.empty()) return;
-    GlobalCoroutine::Go(InitCoroutine(refAs<ItemScript>(), str));
-}
-
-bool ItemScript::isReady() const {
-    return upwinController && upwinController->windowOK && itemController && itemController->isCompleteInit;
-}
-
-// Runs apart from the close-up object, which stays hidden for the whole wait; each check that
-// fails hands over to a fresh wait on the next frame.
-engine::Routine ItemScript::InitCoroutine(engine::Ref<ItemScript> self, std::string stat) {
-    ItemScript* script = self.get();
-    if (!script) co_return;
-    if (script->isReady()) {
-        script->InitTask(stat);
-        co_return;
-    }
-    engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
-    co_await engine::nextFrame();
-    GlobalCoroutine::Go(InitCoroutine(std::move(self), std::move(stat)));
+    WhenRoomReady(*this, upwinController, itemController, [this, str] { InitTask(str); });
 }
 
 void ItemScript::restoreHeldItem(const std::string& stat, const engine::ObjList& removal,

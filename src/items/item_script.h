@@ -25,8 +25,6 @@ protected:
     // The wait-until-ready loop: applies the stat word once the window stack and the item box
     // have started, otherwise checks again on the next frame. It holds the script weakly, so
     // a script destroyed meanwhile ends the wait.
-    static engine::Routine InitCoroutine(engine::Ref<ItemScript> self, std::string stat);
 
 private:
-    bool isReady() const;
 };

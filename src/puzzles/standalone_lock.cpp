@@ -10,32 +10,14 @@
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
 #include "sound/sound_manager.h"
+#include "scene/when_ready.h"
 
 StandaloneLock::StandaloneLock(std::string scriptName, std::string windowName)
     : scriptName_(std::move(scriptName)), windowName_(std::move(windowName)) {}
 
 void StandaloneLock::Init(const std::string& param) {
     if (param.empty()) return;
-    GlobalCoroutine::Go(waitUntilReady(refAs<StandaloneLock>(), param));
-}
-
-bool StandaloneLock::isReady() const {
-    return upwinController && upwinController->windowOK && itemController && itemController->isCompleteInit;
-}
-
-// Runs apart from the window object: after a relaunch most lock windows stay hidden for good,
-// and their solved look must come back all the same. Each check that fails hands over to a
-// fresh loop on the next frame.
-engine::Routine StandaloneLock::waitUntilReady(engine::Ref<StandaloneLock> self, std::string stat) {
-    StandaloneLock* script = self.get();
-    if (!script) co_return;
-    if (script->isReady()) {
-        script->restore(stat);
-        co_return;
-    }
-    engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
-    co_await engine::nextFrame();
-    GlobalCoroutine::Go(waitUntilReady(std::move(self), std::move(stat)));
+    WhenRoomReady(*this, upwinController, itemController, [this, param] { restore(param); });
 }
 
 void StandaloneLock::replaceEntrance(const std::string& src, const std::string& dst, engine::GameObject* renameObject) {

@@ -61,8 +61,6 @@ protected:
     void log(const std::string& operation, const std::string& message) const;
 
 private:
-    bool isReady() const;
-    static engine::Routine waitUntilReady(engine::Ref<StandaloneLock> self, std::string stat);
 
     std::string scriptName_;
     std::string windowName_;

@@ -7,6 +7,7 @@
 #include "puzzles/w_item_use_common.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 void w_c_table::Awake() {
     if (engine::Button* key = Bluekeyobj.get())
@@ -25,7 +26,7 @@ void w_c_table::onBlueKey() {
 
 void w_c_table::Init(const std::string& param) {
     if (param.empty()) return;
-    gimmick::whenReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
+    WhenRoomReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
 }
 
 void w_c_table::InitTask(const std::string& stat) {

@@ -8,6 +8,7 @@
 #include "puzzles/w_item_use_common.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void w_d_fish_object::Awake() {
 
 void w_d_fish_object::Init(const std::string& param) {
     if (param.empty()) return;
-    gimmick::whenReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
+    WhenRoomReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
 }
 
 // Only the middle stage is rebuilt here; the eye lock and the screw rebuild the later ones.

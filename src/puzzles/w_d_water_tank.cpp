@@ -6,6 +6,7 @@
 #include "puzzles/w_item_use_common.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 void w_d_water_tank::Awake() {
     gimmick::bindTap<w_d_water_tank>(*this, gameObject(), &w_d_water_tank::OnClick, TAG, gameObject()->name());
@@ -13,7 +14,7 @@ void w_d_water_tank::Awake() {
 
 void w_d_water_tank::Init(const std::string& param) {
     if (param.empty()) return;
-    gimmick::whenReady(*this, upwinController, itemController, [this, param] {
+    WhenRoomReady(*this, upwinController, itemController, [this, param] {
         if (param != "feed_2") return;
         replaceEntrance("w_d_water_tank", "w_d_water_tank_feed_2", w_d_water_tank_feed_2.get());
         dispose();

@@ -6,6 +6,7 @@
 #include "scene/item_controller.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 void fillBath(engine::World& world, engine::ObjList& deleteList, engine::GameObject* filled,
               const ScreenController* screens) {
@@ -16,7 +17,7 @@ void fillBath(engine::World& world, engine::ObjList& deleteList, engine::GameObj
 
 void w_g_bathtub::Init(const std::string& param) {
     if (param.empty()) return;
-    gimmick::whenReady(*this, upwinController, itemController, [this, param] {
+    WhenRoomReady(*this, upwinController, itemController, [this, param] {
         if (param == "g_bathtub_2") fillBath(world(), Delobjctes, w_open.get(), screenController.get());
     });
 }

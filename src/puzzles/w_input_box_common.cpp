@@ -13,6 +13,7 @@
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 #include "sound/sound_manager.h"
+#include "scene/when_ready.h"
 
 namespace {
 
@@ -30,25 +31,7 @@ void w_input_box_common::Awake() {
 
 void w_input_box_common::Init(const std::string& param) {
     if (param.empty()) return;
-    GlobalCoroutine::Go(waitUntilReady(refAs<w_input_box_common>(), param));
-}
-
-bool w_input_box_common::isReady() const {
-    return upwinController && upwinController->windowOK && itemController && itemController->isCompleteInit;
-}
-
-// Runs apart from the window object, which may be hidden for the whole wait; each check that
-// fails hands over to a fresh loop on the next frame.
-engine::Routine w_input_box_common::waitUntilReady(engine::Ref<w_input_box_common> self, std::string stat) {
-    w_input_box_common* script = self.get();
-    if (!script) co_return;
-    if (script->isReady()) {
-        script->InitTask(stat);
-        co_return;
-    }
-    engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
-    co_await engine::nextFrame();
-    GlobalCoroutine::Go(waitUntilReady(std::move(self), std::move(stat)));
+    WhenRoomReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
 }
 
 void w_input_box_common::getConditions() {

@@ -68,8 +68,6 @@ protected:
     void log(const std::string& operation, const std::string& message) const;
 
 private:
-    bool isReady() const;
-    static engine::Routine waitUntilReady(engine::Ref<w_input_box_common> self, std::string stat);
 
     std::string scriptName_;
 };

@@ -8,6 +8,7 @@
 #include "platform/routine.h"
 #include "platform/world.h"
 #include "scene/item_controller.h"
+#include "scene/when_ready.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 
@@ -18,19 +19,6 @@ namespace {
 std::string withoutEvery(std::string text, const std::string& part) {
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at)) text.erase(at, part.size());
     return text;
-}
-
-// Each check that fails hands over to a fresh loop on the next frame.
-engine::Routine readyLoop(engine::Ref<engine::Component> owner, engine::Ref<UpwinController> windows,
-                          engine::Ref<ItemController> items, std::function<void()> task) {
-    if (!owner) co_return;
-    if (windows && windows->windowOK && items && items->isCompleteInit) {
-        task();
-        co_return;
-    }
-    engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
-    co_await engine::nextFrame();
-    GlobalCoroutine::Go(readyLoop(std::move(owner), std::move(windows), std::move(items), std::move(task)));
 }
 
 }  // namespace
@@ -83,12 +71,6 @@ engine::GameObject* screenChild(const ScreenController* screens, const std::stri
         return page ? page->findChild(child) : nullptr;
     }
     return nullptr;
-}
-
-void whenReady(engine::Component& owner, engine::Ref<UpwinController> windows, engine::Ref<ItemController> items,
-               std::function<void()> task) {
-    GlobalCoroutine::Go(
-        readyLoop(owner.refAs<engine::Component>(), std::move(windows), std::move(items), std::move(task)));
 }
 
 void writeStat(QueryManager* queryManager, const std::string& script, const std::string& key,
@@ -157,7 +139,7 @@ void w_item_use_common::Init(const std::string& param) {
     gimmick::addEntry(Delobjctes, gameObject());
     Dependencies();
     // The wait ends with this script, so the task never outlives it.
-    gimmick::whenReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
+    WhenRoomReady(*this, upwinController, itemController, [this, param] { InitTask(param); });
 }
 
 void w_item_use_common::replaceObj(const std::string& src, const std::string& dst, engine::GameObject* renameObject) {

@@ -45,12 +45,6 @@ void addEntry(engine::ObjList& list, engine::GameObject* obj);
 // The child of the first screen of that name ("A" ... "G"), or none.
 engine::GameObject* screenChild(const ScreenController* screens, const std::string& screen, const std::string& child);
 
-// Runs `task` once the window stack reports ready and the item box has finished its start-up:
-// checked at once and then once a frame on the app-wide routine runner, whether or not the
-// owner's object is active. The wait ends without running `task` when the owner is destroyed.
-void whenReady(engine::Component& owner, engine::Ref<UpwinController> windows, engine::Ref<ItemController> items,
-               std::function<void()> task);
-
 // Writes a stat word; without the query layer the write is logged and skipped.
 void writeStat(QueryManager* queryManager, const std::string& script, const std::string& key, const std::string& value);
 
