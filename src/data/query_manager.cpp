@@ -36,13 +36,29 @@ constexpr std::array<int SaveDataSource::*, 4> minigameFlags = {
     &SaveDataSource::minigame1_flg, &SaveDataSource::minigame2_flg, &SaveDataSource::minigame3_flg,
     &SaveDataSource::minigame4_flg};
 
+// Everything one tap writes, kept together: a kill in the middle of a tap that uses up two
+// items and hands out a third leaves all three words as they were or all three written.
+struct TapTransaction {
+    std::shared_ptr<SqliteDatabase> db;
+    SqliteTransaction tx;
+    explicit TapTransaction(std::shared_ptr<SqliteDatabase> connection) : db(std::move(connection)), tx(*db) {}
+    ~TapTransaction() { tx.Commit(); }
+};
+
 }  // namespace
 
 void QueryManager::Awake() {
     if (!dbManager) dbManager = OpenGameDatabase(world().services().dataDir);
+    world().setClickGuard([this]() -> std::shared_ptr<void> {
+        if (!dbManager || !dbManager->IsOpen()) return nullptr;
+        return std::make_shared<TapTransaction>(dbManager);
+    });
 }
 
-void QueryManager::OnDestroy() { dbManager.reset(); }
+void QueryManager::OnDestroy() {
+    world().setClickGuard(nullptr);
+    dbManager.reset();
+}
 
 bool QueryManager::hasDatabase(const char* operation) {
     // Scripts may ask before this component woke; the connection opens on first use.

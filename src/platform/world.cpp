@@ -398,6 +398,7 @@ void World::pointerUp(Vec2 p) {
     GameObject* hit = hitTest(p);
     if (!hit || (hit != target.get() && !hit->isDescendantOf(target.get()))) return;
     PointerEvent e{target.get(), hit, p};
+    const std::shared_ptr<void> guard = clickGuard_ ? clickGuard_() : nullptr;
     auto comps = target->components();
     for (auto& c : comps)
         if (!c->isDestroyed() && c->isActiveAndEnabled() && c->handlesClick()) c->OnPointerClick(e);

@@ -5,6 +5,9 @@
 #include "data_test_support.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/image.h"
 #include "platform/world.h"
 
 namespace {
@@ -77,6 +80,59 @@ TEST(QueryManagerInWorld, WithoutADataFolderNothingIsWrittenAnywhere) {
     EXPECT_EQ(q->GetObjectData("a_door"), "");
     EXPECT_FALSE(std::filesystem::exists(kDatabaseFileName));
     EXPECT_TRUE(log.contains("SqliteDatabase/Open"));
+}
+
+// A tap that uses up two items and hands out a third, the way the item combinations do: one
+// write at a time, each its own transaction when called alone.
+TEST(QueryManagerInWorld, WhatOneTapWritesIsKeptTogetherOrNotAtAll) {
+    struct Case {
+        const char* what;
+        bool lastWriteFails;
+        const char* plate;
+        const char* plate2;
+    };
+    for (const Case& c : {Case{"every write succeeds", false, "USED", "AVAILABLE"},
+                          Case{"the last write fails", true, "AVAILABLE", "NOT_AVAILABLE"}}) {
+        SCOPED_TRACE(c.what);
+        data_test::LogCapture log;
+        TempDir dir;
+        engine::World w(servicesFor(dir));
+        w.createObject("EventSystem")->addComponent<engine::EventSystem>();
+        auto* q = w.createObject("DB")->addComponent<QueryManager>();
+        q->dbManager->CreateTable<ObjectDataSource>();
+        q->dbManager->CreateTable<ProgressDataSource>();
+        for (const char* item : {"item_plate", "item_letter"})
+            q->dbManager->Execute("INSERT INTO ObjectDataSource (name, stat) VALUES (?, 'AVAILABLE')", item);
+        q->dbManager->Execute("INSERT INTO ObjectDataSource (name, stat) VALUES ('item_plate2', 'NOT_AVAILABLE')");
+        if (c.lastWriteFails)
+            q->dbManager->Execute(
+                "CREATE TRIGGER full_disk BEFORE UPDATE ON ObjectDataSource WHEN NEW.name = 'item_plate2' "
+                "BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+
+        auto other = OpenGameDatabase(dir.path() / "save");
+        auto seenElsewhere = [&](const std::string& name) {
+            auto rows = other->Query<ObjectDataSource>("SELECT stat FROM ObjectDataSource WHERE name = ?", name);
+            return rows.empty() ? std::string() : rows.front().stat;
+        };
+        auto* plate = w.createObject("plate");
+        plate->rect().sizeDelta = {100, 100};
+        plate->addComponent<engine::Image>();
+        std::string plateDuringTheTap;
+        plate->addComponent<engine::Button>()->addListener([&] {
+            q->UpdObjectData("item_plate", "USED");
+            q->UpdObjectData("item_letter", "USED");
+            plateDuringTheTap = seenElsewhere("item_plate");
+            q->UpdObjectData("item_plate2", "AVAILABLE");
+        });
+        w.pointerDown({0, 0});
+        w.pointerUp({0, 0});
+
+        EXPECT_EQ(plateDuringTheTap, "AVAILABLE") << "a kill during the tap would keep half of it";
+        EXPECT_EQ(seenElsewhere("item_plate"), c.plate);
+        EXPECT_EQ(seenElsewhere("item_letter"), c.plate);
+        EXPECT_EQ(seenElsewhere("item_plate2"), c.plate2);
+        EXPECT_EQ(log.contains("disk full"), c.lastWriteFails);
+    }
 }
 
 }  // namespace
