@@ -36,27 +36,28 @@ constexpr std::array<int SaveDataSource::*, 4> minigameFlags = {
     &SaveDataSource::minigame1_flg, &SaveDataSource::minigame2_flg, &SaveDataSource::minigame3_flg,
     &SaveDataSource::minigame4_flg};
 
-// Everything one tap writes, kept together: a kill in the middle of a tap that uses up two
-// items and hands out a third leaves all three words as they were or all three written.
-struct TapTransaction {
+// Everything one step of the room writes (a tap, a frame), kept together: a kill in the middle
+// of a step that uses up two items and hands out a third leaves all three words as they were
+// or all three written.
+struct StepTransaction {
     std::shared_ptr<SqliteDatabase> db;
     SqliteTransaction tx;
-    explicit TapTransaction(std::shared_ptr<SqliteDatabase> connection) : db(std::move(connection)), tx(*db) {}
-    ~TapTransaction() { tx.Commit(); }
+    explicit StepTransaction(std::shared_ptr<SqliteDatabase> connection) : db(std::move(connection)), tx(*db) {}
+    ~StepTransaction() { tx.Commit(); }
 };
 
 }  // namespace
 
 void QueryManager::Awake() {
     if (!dbManager) dbManager = OpenGameDatabase(world().services().dataDir);
-    world().setClickGuard([this]() -> std::shared_ptr<void> {
+    world().setStepGuard([this]() -> std::shared_ptr<void> {
         if (!dbManager || !dbManager->IsOpen()) return nullptr;
-        return std::make_shared<TapTransaction>(dbManager);
+        return std::make_shared<StepTransaction>(dbManager);
     });
 }
 
 void QueryManager::OnDestroy() {
-    world().setClickGuard(nullptr);
+    world().setStepGuard(nullptr);
     dbManager.reset();
 }
 

@@ -16,8 +16,8 @@
 class QueryManager : public engine::Component {
 public:
     // The connection. Opened on Awake from the data folder unless someone (a test, the boot
-    // controller) has handed one over already; released on destroy. While it is awake, the
-    // writes of each tap's handlers are one transaction.
+    // controller) has handed one over already; released on destroy. While it is awake, what
+    // each tap or frame writes is one transaction.
     std::shared_ptr<SqliteDatabase> dbManager;
 
     void Awake() override;

@@ -43,18 +43,21 @@ void World::frame(double dt, double realDt) {
     if (services_.clock) services_.clock->advance(realDt);
 
     if (!pendingScene_.empty()) performSceneLoad();
-
-    std::vector<std::function<void()>> actions;
     {
-        std::lock_guard lock(posted_->mutex);
-        actions.swap(posted_->actions);
-    }
-    for (auto& a : actions) a();
+        const std::shared_ptr<void> guard = stepGuard_ ? stepGuard_() : nullptr;
+        std::vector<std::function<void()>> actions;
+        {
+            std::lock_guard lock(posted_->mutex);
+            actions.swap(posted_->actions);
+        }
+        for (auto& a : actions) a();
 
-    runUpdates();
-    runRoutines();
-    tweens_->update(deltaTime_);
-    destroyPending();
+        runUpdates();
+        runRoutines();
+        tweens_->update(deltaTime_);
+        destroyPending();
+    }
+    // After the step is kept: a preference never speaks of a change the save might not hold.
     if (services_.prefs) services_.prefs->flushIfDirty();
 }
 
@@ -398,7 +401,7 @@ void World::pointerUp(Vec2 p) {
     GameObject* hit = hitTest(p);
     if (!hit || (hit != target.get() && !hit->isDescendantOf(target.get()))) return;
     PointerEvent e{target.get(), hit, p};
-    const std::shared_ptr<void> guard = clickGuard_ ? clickGuard_() : nullptr;
+    const std::shared_ptr<void> guard = stepGuard_ ? stepGuard_() : nullptr;
     auto comps = target->components();
     for (auto& c : comps)
         if (!c->isDestroyed() && c->isActiveAndEnabled() && c->handlesClick()) c->OnPointerClick(e);

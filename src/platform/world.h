@@ -90,10 +90,11 @@ public:
     // --- input and app focus
     void pointerDown(Vec2 worldPoint);
     void pointerUp(Vec2 worldPoint);
-    // Made before a click's handlers run and released after the last of them: whatever it
-    // holds spans the whole click (the save keeps a tap's changes together with it).
-    using ClickGuard = std::function<std::shared_ptr<void>()>;
-    void setClickGuard(ClickGuard guard) { clickGuard_ = std::move(guard); }
+    // Made before each step of the game's logic and released after it: a click's handlers, or
+    // a frame's posted work, updates, routines and tweens. Whatever it holds spans the whole
+    // step (the save keeps a step's changes together with it).
+    using StepGuard = std::function<std::shared_ptr<void>()>;
+    void setStepGuard(StepGuard guard) { stepGuard_ = std::move(guard); }
     // The front-most object hit at a point, as the input path would deliver it; none when input is off.
     GameObject* hitTest(Vec2 worldPoint) const;
     bool inputEnabled() const { return eventSystems_ > 0; }
@@ -140,7 +141,7 @@ private:
     std::shared_ptr<PostQueue> posted_;
 
     std::weak_ptr<GameObject> clickTarget_;
-    ClickGuard clickGuard_;
+    StepGuard stepGuard_;
     int eventSystems_ = 0;
     double time_ = 0, deltaTime_ = 0, realTime_ = 0, timeScale_ = 1;
     long long frameCount_ = 0;

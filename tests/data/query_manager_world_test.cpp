@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "data/query_manager.h"
 #include "data/sqlite_database.h"
 #include "data_test_support.h"
@@ -82,17 +85,29 @@ TEST(QueryManagerInWorld, WithoutADataFolderNothingIsWrittenAnywhere) {
     EXPECT_TRUE(log.contains("SqliteDatabase/Open"));
 }
 
-// A tap that uses up two items and hands out a third, the way the item combinations do: one
-// write at a time, each its own transaction when called alone.
-TEST(QueryManagerInWorld, WhatOneTapWritesIsKeptTogetherOrNotAtAll) {
+// Runs a piece of the room's logic in its Update, once.
+struct OnceInUpdate : engine::Component {
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
+
+// A step that uses up two items and hands out a third, the way the combinations (in a tap) and
+// the code locks (in an update, a second after the last tap) do: one write at a time, each its
+// own transaction when called alone.
+TEST(QueryManagerInWorld, WhatOneStepWritesIsKeptTogetherOrNotAtAll) {
     struct Case {
         const char* what;
+        bool fromATap;
         bool lastWriteFails;
-        const char* plate;
-        const char* plate2;
+        const char* used;
+        const char* handedOut;
     };
-    for (const Case& c : {Case{"every write succeeds", false, "USED", "AVAILABLE"},
-                          Case{"the last write fails", true, "AVAILABLE", "NOT_AVAILABLE"}}) {
+    for (const Case& c : {Case{"a tap, every write succeeds", true, false, "USED", "AVAILABLE"},
+                          Case{"a tap, the last write fails", true, true, "AVAILABLE", "NOT_AVAILABLE"},
+                          Case{"an update, every write succeeds", false, false, "USED", "AVAILABLE"},
+                          Case{"an update, the last write fails", false, true, "AVAILABLE", "NOT_AVAILABLE"}}) {
         SCOPED_TRACE(c.what);
         data_test::LogCapture log;
         TempDir dir;
@@ -114,23 +129,29 @@ TEST(QueryManagerInWorld, WhatOneTapWritesIsKeptTogetherOrNotAtAll) {
             auto rows = other->Query<ObjectDataSource>("SELECT stat FROM ObjectDataSource WHERE name = ?", name);
             return rows.empty() ? std::string() : rows.front().stat;
         };
-        auto* plate = w.createObject("plate");
-        plate->rect().sizeDelta = {100, 100};
-        plate->addComponent<engine::Image>();
-        std::string plateDuringTheTap;
-        plate->addComponent<engine::Button>()->addListener([&] {
+        std::string plateDuringTheStep;
+        auto combine = [&] {
             q->UpdObjectData("item_plate", "USED");
             q->UpdObjectData("item_letter", "USED");
-            plateDuringTheTap = seenElsewhere("item_plate");
+            plateDuringTheStep = seenElsewhere("item_plate");
             q->UpdObjectData("item_plate2", "AVAILABLE");
-        });
-        w.pointerDown({0, 0});
-        w.pointerUp({0, 0});
+        };
+        auto* plate = w.createObject("plate");
+        if (c.fromATap) {
+            plate->rect().sizeDelta = {100, 100};
+            plate->addComponent<engine::Image>();
+            plate->addComponent<engine::Button>()->addListener(combine);
+            w.pointerDown({0, 0});
+            w.pointerUp({0, 0});
+        } else {
+            plate->addComponent<OnceInUpdate>()->work = combine;
+            w.frame(1.0 / 60, 1.0 / 60);
+        }
 
-        EXPECT_EQ(plateDuringTheTap, "AVAILABLE") << "a kill during the tap would keep half of it";
-        EXPECT_EQ(seenElsewhere("item_plate"), c.plate);
-        EXPECT_EQ(seenElsewhere("item_letter"), c.plate);
-        EXPECT_EQ(seenElsewhere("item_plate2"), c.plate2);
+        EXPECT_EQ(plateDuringTheStep, "AVAILABLE") << "a kill during the step would keep half of it";
+        EXPECT_EQ(seenElsewhere("item_plate"), c.used);
+        EXPECT_EQ(seenElsewhere("item_letter"), c.used);
+        EXPECT_EQ(seenElsewhere("item_plate2"), c.handedOut);
         EXPECT_EQ(log.contains("disk full"), c.lastWriteFails);
     }
 }
