@@ -2,19 +2,53 @@
 # Plays one autoplay script headless against a fresh data folder. The script runs in a
 # scratch folder, so relative screenshot names land there and vanish with it. A line
 # "#args: ..." in the script adds game arguments; paths in it are relative to the script.
+# A line "#server: ..." starts our own server ($OWN_SERVER) with those arguments on a free
+# loopback port for the length of the play and points the game at it; its log is shown
+# when the play fails.
 #   run-play.sh GAME SCRIPT [game arguments...]
 set -euo pipefail
 game=$1 script=$(realpath "$2")
 shift 2
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+server=
+finish() {
+  local status=$?
+  if [[ -n $server ]]; then
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    ((status == 0)) || { echo "--- own-server:" >&2; cat "$dir/server.log" >&2; }
+  fi
+  rm -rf "$dir"
+}
+trap finish EXIT
 mkdir -p "$dir/save" "$dir/out"
-extra=()
-if line=$(grep -m1 '^#args:' "$script"); then
-  for a in ${line#\#args:}; do
+
+# The words of the script's "#NAME:" line, a word naming a file next to the script as its path.
+words() {
+  local line a
+  line=$(grep -m1 "^#$1:" "$script") || return 0
+  for a in ${line#\#$1:}; do
     [[ -e "$(dirname "$script")/$a" ]] && a="$(dirname "$script")/$a"
-    extra+=("$a")
+    printf '%s\n' "$a"
   done
+}
+mapfile -t extra < <(words args)
+mapfile -t serverArgs < <(words server)
+
+if grep -q '^#server:' "$script"; then
+  [[ -x ${OWN_SERVER:-} ]] || { echo "OWN_SERVER does not name the own-server program" >&2; exit 1; }
+  "$OWN_SERVER" "${serverArgs[@]}" --port 0 >"$dir/server.log" 2>&1 &
+  server=$!
+  # It prints its address once it serves.
+  url=
+  for _ in $(seq 200); do
+    url=$(grep -om1 'http://[^ ]*' "$dir/server.log") && break
+    kill -0 "$server" 2>/dev/null || { echo "own-server did not start" >&2; exit 1; }
+    sleep 0.05
+  done
+  [[ -n $url ]] || { echo "own-server did not report its address" >&2; exit 1; }
+  extra+=(--server "$url")
 fi
+
 cd "$dir/out"
 "$game" --headless --data-dir "$dir/save" --script "$script" "${extra[@]}" "$@"
