@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/ad_network.h"
 #include "platform/audio_backend.h"
@@ -138,7 +139,17 @@ void GameApp::relaunch() {
     launch();
 }
 
-void GameApp::frame(double seconds) { world_->frame(seconds, seconds); }
+void GameApp::frame(double seconds) {
+    world_->frame(seconds, seconds);
+    if (!options_.headless) return;
+    // Simulated time runs far ahead of the threads that answer the game. The ad network's
+    // thread catches up after every frame, so a scripted run sees its results on the same
+    // frame each time; while a request is out the frames slow to a few hundred a second, so a
+    // server on this machine answers within the game's own waits, as it would in real time.
+    const engine::Services& s = world_->services();
+    if (s.ads) s.ads->drain();
+    if (s.http && s.http->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
 
 std::vector<std::string> GameApp::logSince(size_t from) const {
     std::lock_guard lock(logMutex_);

@@ -102,6 +102,11 @@ HttpClient::~HttpClient() {
     shared_->workersDone.wait_for(lock, teardownWait, [&] { return shared_->workers == 0; });
 }
 
+bool HttpClient::busy() const {
+    std::lock_guard lock(shared_->mutex);
+    return shared_->workers > 0;
+}
+
 void HttpClient::get(const std::string& url, double timeoutSeconds, std::function<void(HttpResponse)> done) {
     // Posting under the lock is what lets the destructor promise that nothing is posted after
     // it returns; it is why the poster must queue the action rather than run it.

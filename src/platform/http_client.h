@@ -34,6 +34,8 @@ public:
     // (bytes that cannot travel in a request line, such as spaces, are percent-encoded).
     // `timeoutSeconds` bounds connecting and each wait for data.
     void get(const std::string& url, double timeoutSeconds, std::function<void(HttpResponse)> done);
+    // Whether a request is still out: its worker has not yet handed the answer over.
+    bool busy() const;
 
 private:
     struct Shared;
