@@ -7,7 +7,8 @@
 # A step counts as done when the progress rows of its "expect stat" lines are cleared in the
 # save. After every kill the save must be whole: the same rows as the master data, no cleared
 # step lost, no step half done, the ending not forgotten; and the next launch must show every
-# held item in the item box (and no used one) before it goes on with the first step not done.
+# held item in the item box (and no used one), and a tutorial only where a kill came before it
+# was recorded, before it goes on with the first step not done.
 # Rounds on fresh data folders follow one another until KILLS kills have been made.
 #   walkthrough_kills.sh GAME PLAY MASTER_DIR [KILLS] [SEED]
 set -euo pipefail
@@ -41,7 +42,8 @@ random_below() { echo $(((RANDOM * 32768 + RANDOM) % $1)); }
 # What a dead game left behind, read without changing it.
 db_read() { sqlite3 -readonly "$dir/villa.db" "$1" 2>/dev/null || true; }
 cleared() { db_read "SELECT object_name || ' ' || clear_stat FROM ProgressDataSource WHERE isclear = 1" | sort -u; }
-ending_reached() { grep -A2 '"ENDING"' "$dir/preferences.json" 2>/dev/null | grep -q '"CLEAR"'; }
+pref_is() { grep -A2 "\"$1\"" "$dir/preferences.json" 2>/dev/null | grep -q "\"value\": $2\$"; }
+ending_reached() { pref_is ENDING '"CLEAR"'; }
 
 # The first part whose markers are not all cleared; fails on a part cleared only in half.
 first_part_to_play() {
@@ -80,6 +82,21 @@ box_expectations() {
   done | sort
 }
 
+# A kill after a take but before its tutorial was recorded brings the tutorial back when the
+# item is put into the box again: the introduction for the first item, the second page for
+# the bottle.
+pending_tutorial() {
+  local held
+  held=$(db_read "SELECT name FROM ObjectDataSource WHERE name LIKE 'item\_%' ESCAPE '\' AND stat = 'AVAILABLE'")
+  [[ -n "$held" ]] || return 0
+  if ! pref_is THUTORIAL_SYOKAI 1; then
+    echo "tap closebtn"
+  elif grep -qx item_bottle <<< "$held" && ! pref_is THUTORIAL_BOTTLE 1; then
+    echo "tap closebtn"
+  fi
+  echo "expect inactive Tutorial"
+}
+
 # The rest of the walkthrough from part $1, checking the item box on the way in.
 resume_script() {
   local from=$1 p line
@@ -87,7 +104,12 @@ resume_script() {
     ((p > from)) && echo relaunch
     while IFS= read -r line; do
       echo "$line"
-      if ((p == from)) && [[ "$line" == "expect inactive ChapterWindow" ]]; then box_expectations; fi
+      if ((p == from)); then
+        case $line in
+          "wait 2") pending_tutorial ;;
+          "expect inactive ChapterWindow") box_expectations ;;
+        esac
+      fi
     done < "$(printf '%s/part/%03d.play' "$work" "$p")"
   done
 }
@@ -138,7 +160,7 @@ echo "walkthrough: $parts parts in $all_ms ms, a launch to the title $boot_ms ms
 
 RANDOM=$seed
 kills=0 rounds=0
-span=$((3 * all_ms / kills_wanted + 1))
+span=$((5 * all_ms / kills_wanted + 1))
 while ((kills < kills_wanted)); do
   rounds=$((rounds + 1))
   dir="$work/round-$rounds"
