@@ -63,17 +63,20 @@ void AdCard::Update() {
 }
 
 void AdCard::refresh() {
+    // Frame times are sums of 1/60 s and fall a hair short of whole seconds.
+    constexpr double clockSlack = 1e-6;
     const double elapsed = world().realTime() - startedAt_;
     const double left = request_.countdownSeconds - elapsed;
-    if (request_.rewarded && !rewardGiven_ && left <= 0) {
+    const bool over = left <= clockSlack;
+    if (request_.rewarded && !rewardGiven_ && over) {
         rewardGiven_ = true;
         if (request_.onRewardEarned) request_.onRewardEarned();
     }
     if (GameObject* b = closeButton_.get()) b->setActive(elapsed >= request_.closeDelay);
     if (Text* t = countdown_.get()) {
         const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
-        if (request_.rewarded) t->text = left > 0 ? "Your reward in " + seconds : "Reward earned! Close the ad to go on.";
-        else t->text = left > 0 ? "The ad ends in " + seconds : "Thanks for watching!";
+        if (request_.rewarded) t->text = !over ? "Your reward in " + seconds : "Reward earned! Close the ad to go on.";
+        else t->text = !over ? "The ad ends in " + seconds : "Thanks for watching!";
     }
     if (request_.autoCloseSeconds > 0 && elapsed >= request_.autoCloseSeconds) close();
 }

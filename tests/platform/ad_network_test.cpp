@@ -259,6 +259,34 @@ TEST_F(AdCardTest, ARewardedAdEarnsItsRewardWhenTheCountdownEnds) {
     EXPECT_EQ(heard.all(), (Events{"loaded", "opening", "reward", "closed"}));
 }
 
+// Frame times are sums of 1/60 s, which land a hair short of whole seconds: a close on the
+// frame the countdown reaches its end is a full watch all the same.
+TEST_F(AdCardTest, ARewardedAdClosedOnTheFrameItsCountdownEndsEarnsTheReward) {
+    for (double countdown : {3.0, 5.0, 7.0}) {
+        SCOPED_TRACE(countdown);
+        AdNetworkConfig c;
+        c.countdownSeconds = countdown;
+        AdTestWorld world{c};
+        Heard seen;
+        auto ad = world.net->createRewarded("unit");
+        ad->setEvents(seen.listeners());
+        ad->load();
+        world.pump(1);
+        ad->show();
+        double shownAt = -1;
+        for (int frame = 0; frame < 1000; ++frame) {
+            world.w.frames(1);
+            world.net->drain();
+            if (shownAt < 0 && world.cardShowing()) shownAt = world.w->realTime();
+            if (shownAt >= 0 && world.w->realTime() - shownAt >= countdown - 1e-9) break;
+        }
+        ASSERT_TRUE(world.cardShowing());
+        world.tap(*world.closeButton());
+        world.pump(2);
+        EXPECT_EQ(seen.all(), (Events{"loaded", "opening", "reward", "closed"}));
+    }
+}
+
 TEST_F(AdCardTest, AnInterstitialOffersItsCloseButtonAfterOneSecond) {
     auto ad = shown(false);
     GameObject* close = a.closeButton();
