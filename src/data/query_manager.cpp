@@ -1,5 +1,8 @@
 #include "data/query_manager.h"
 
+#include <optional>
+
+
 #include "data/milestone.h"
 #include "platform/log.h"
 #include "platform/registry.h"
@@ -36,24 +39,34 @@ constexpr std::array<int SaveDataSource::*, 4> minigameFlags = {
     &SaveDataSource::minigame1_flg, &SaveDataSource::minigame2_flg, &SaveDataSource::minigame3_flg,
     &SaveDataSource::minigame4_flg};
 
+}  // namespace
+
 // Everything one step of the room writes (a tap, a frame), kept together: a kill in the middle
 // of a step that uses up two items and hands out a third leaves all three words as they were
-// or all three written.
-struct StepTransaction {
+// or all three written. The transaction begins with the step's first write, so the many steps
+// that write nothing cost nothing.
+struct QueryManager::Step {
     std::shared_ptr<SqliteDatabase> db;
-    SqliteTransaction tx;
-    explicit StepTransaction(std::shared_ptr<SqliteDatabase> connection) : db(std::move(connection)), tx(*db) {}
-    ~StepTransaction() { tx.Commit(); }
+    std::optional<SqliteTransaction> tx;
+    ~Step() {
+        if (tx) tx->Commit();
+    }
 };
-
-}  // namespace
 
 void QueryManager::Awake() {
     if (!dbManager) dbManager = OpenGameDatabase(world().services().dataDir);
     world().setStepGuard([this]() -> std::shared_ptr<void> {
-        if (!dbManager || !dbManager->IsOpen()) return nullptr;
-        return std::make_shared<StepTransaction>(dbManager);
+        auto step = std::make_shared<Step>();
+        step_ = step;
+        return step;
     });
+}
+
+void QueryManager::joinStep() {
+    auto step = step_.lock();
+    if (!step || step->tx || !dbManager || !dbManager->IsOpen()) return;
+    step->db = dbManager;
+    step->tx.emplace(*dbManager);
 }
 
 void QueryManager::OnDestroy() {
@@ -77,7 +90,9 @@ std::vector<R> QueryManager::rows(const std::string& sql, const P&... params) {
 
 template <class... P>
 void QueryManager::execute(const std::string& sql, const P&... params) {
-    if (hasDatabase("Execute")) dbManager->Execute(sql, params...);
+    if (!hasDatabase("Execute")) return;
+    joinStep();
+    dbManager->Execute(sql, params...);
 }
 
 // ---------------------------------------------------------------- object table
@@ -108,6 +123,7 @@ std::string QueryManager::GetObjectData(const std::string& key) {
 
 void QueryManager::UpdObjectData(const std::string& key, const std::string& value) {
     if (!hasDatabase("UpdObjectData")) return;
+    joinStep();
     SqliteDatabase& db = *dbManager;
     SqliteTransaction tx(db);
 

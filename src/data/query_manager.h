@@ -69,4 +69,9 @@ private:
     SaveDataSource stageRow(const std::string& columns, int stage);
     void setStageFlag(const std::string& column, int stage);
     bool hasDatabase(const char* operation);
+    // Makes the write about to happen part of the current tap's or frame's transaction.
+    void joinStep();
+
+    struct Step;
+    std::weak_ptr<Step> step_;
 };
