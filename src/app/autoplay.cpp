@@ -49,7 +49,7 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
 }
 
 AutoplayRunner::AutoplayRunner(GameApp& app, Screenshot screenshot, Present present)
-    : app_(app), screenshot_(std::move(screenshot)), present_(std::move(present)) {}
+    : app_(app), screenshot_(std::move(screenshot)), present_(std::move(present)), stats_(app.options().dataDir) {}
 
 bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& failure) {
     for (auto& line : lines) {
@@ -113,6 +113,7 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     if (line.verb == "relaunch") {
         if (!a.empty()) return why = "takes no arguments", false;
         app_.relaunch();
+        stats_.reset();
         step();
         return true;
     }
@@ -176,8 +177,8 @@ bool AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
     std::function<bool()> cond;
     std::function<std::string()> explain;
     if (kind == "stat" && a.size() == 3) {
-        cond = [&] { return readStat(app.options().dataDir, a[1]) == a[2]; };
-        explain = [&] { return a[1] + " is \"" + readStat(app.options().dataDir, a[1]) + "\""; };
+        cond = [&] { return stats_.read(a[1]) == a[2]; };
+        explain = [&] { return a[1] + " is \"" + stats_.read(a[1]) + "\""; };
     } else if (kind == "scene" && a.size() == 2) {
         cond = [&] { return app.world().activeSceneName() == a[1] && !app.world().sceneLoadPending(); };
         explain = [&] { return "the scene is \"" + app.world().activeSceneName() + "\""; };

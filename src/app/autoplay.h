@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "app/object_query.h"
+
 class GameApp;
 
 struct ScriptLine {
@@ -47,4 +49,5 @@ private:
     GameApp& app_;
     Screenshot screenshot_;
     Present present_;
+    StatReader stats_;
 };

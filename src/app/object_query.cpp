@@ -11,19 +11,36 @@
 #include "platform/registry.h"
 #include "platform/world.h"
 
+bool pathEndsWith(const engine::GameObject& o, std::string_view suffix) {
+    // Compares the suffix with the names from the object upwards, so a look-up on every
+    // frame builds no strings; names may hold a "/" themselves, as a plain path would show.
+    std::string_view rest = suffix;
+    for (const engine::GameObject* node = &o;; node = node->parent()) {
+        std::string_view n = node->name();
+        if (rest.size() <= n.size()) {
+            if (n.substr(n.size() - rest.size()) != rest) return false;
+            return rest.size() == n.size() || n[n.size() - rest.size() - 1] == '/';
+        }
+        if (rest.substr(rest.size() - n.size()) != n) return false;
+        rest.remove_suffix(n.size());
+        if (rest.back() != '/' || !node->parent()) return false;
+        rest.remove_suffix(1);
+    }
+}
+
+namespace {
+// Scene order, as World::forEachObject has it, without holding every object on the way.
+void collectMatches(engine::GameObject& o, const std::string& name, bool byPath, std::vector<engine::GameObject*>& out) {
+    if (o.isDestroyed()) return;
+    if (byPath ? pathEndsWith(o, name) : o.name() == name) out.push_back(&o);
+    for (auto& k : o.children()) collectMatches(*k, name, byPath, out);
+}
+}  // namespace
+
 std::vector<engine::GameObject*> findObjects(engine::World& world, const std::string& name) {
     std::vector<engine::GameObject*> out;
     bool byPath = name.find('/') != std::string::npos;
-    world.forEachObject([&](engine::GameObject& o) {
-        if (!byPath) {
-            if (o.name() == name) out.push_back(&o);
-            return;
-        }
-        std::string p = o.path();
-        if (p == name || (p.size() > name.size() && p.compare(p.size() - name.size(), name.size(), name) == 0 &&
-                          p[p.size() - name.size() - 1] == '/'))
-            out.push_back(&o);
-    });
+    for (auto& r : world.roots()) collectMatches(*r, name, byPath, out);
     return out;
 }
 
@@ -66,21 +83,44 @@ std::string slotOfItem(engine::World& world, const std::string& item) {
     return {};
 }
 
-std::string readStat(const std::filesystem::path& dataDir, const std::string& name) {
-    sqlite3* db = nullptr;
-    std::string path = (dataDir / kDatabaseFileName).string();
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 1000);
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT stat FROM ObjectDataSource WHERE name = ?", -1, &st, nullptr) == SQLITE_OK) {
-            sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
-                out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-        }
-        sqlite3_finalize(st);
+StatReader::StatReader(std::filesystem::path dataDir) : file_(std::move(dataDir) / kDatabaseFileName) {}
+
+StatReader::~StatReader() { reset(); }
+
+void StatReader::reset() {
+    sqlite3_finalize(select_);
+    select_ = nullptr;
+    sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+bool StatReader::ready() {
+    if (select_) return true;
+    // Before the first boot has written the save there is nothing to open: try again next time.
+    if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, 1000);
+        if (sqlite3_prepare_v2(db_, "SELECT stat FROM ObjectDataSource WHERE name = ?", -1, &select_, nullptr) ==
+            SQLITE_OK)
+            return true;
     }
-    sqlite3_close(db);
+    reset();
+    return false;
+}
+
+std::string StatReader::read(const std::string& name) {
+    if (!ready()) return {};
+    std::string out;
+    sqlite3_bind_text(select_, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW && sqlite3_column_text(select_, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // A table dropped for good or a file gone bad: the next read starts from a fresh connection.
+        reset();
+        return out;
+    }
+    // Ends the read transaction, so the next read sees the commits made meanwhile.
+    sqlite3_reset(select_);
     return out;
 }
 

@@ -7,17 +7,28 @@ namespace {
 
 constexpr std::array<std::string_view, 5> kindNames{"text", "picture", "audio", "font", "data"};
 
-// The reflected IEEE polynomial, as zip and PNG use it.
-constexpr std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> table{};
+// The reflected IEEE polynomial, as zip and PNG use it. Table k gives the CRC of a byte
+// followed by k zero bytes, so sixteen bytes are folded in with sixteen independent look-ups:
+// a bundle of many megabytes is checked at open in a few milliseconds.
+constexpr int kSlices = 16;
+using CrcTables = std::array<std::array<std::uint32_t, 256>, kSlices>;
+
+constexpr CrcTables makeCrcTables() {
+    CrcTables t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
         std::uint32_t c = i;
         for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
+        t[0][i] = c;
     }
-    return table;
+    for (int k = 1; k < kSlices; ++k)
+        for (std::uint32_t i = 0; i < 256; ++i) t[k][i] = (t[k - 1][i] >> 8) ^ t[0][t[k - 1][i] & 0xFF];
+    return t;
 }
-constexpr auto crcTable = makeCrcTable();
+constexpr CrcTables crcTables = makeCrcTables();
+
+std::uint32_t loadU32(const unsigned char* p) {
+    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
 
 template <class T>
 void putLittleEndian(std::string& out, T v) {
@@ -35,8 +46,17 @@ T getLittleEndian(std::string_view in, std::size_t at) {
 }  // namespace
 
 std::uint32_t crc32(std::string_view bytes) {
+    const auto& t = crcTables;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t n = bytes.size();
     std::uint32_t c = 0xFFFFFFFFu;
-    for (char ch : bytes) c = crcTable[(c ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (c >> 8);
+    // The four bytes of a word at tables k, k-1, k-2, k-3.
+    auto word = [&t](std::uint32_t w, int k) {
+        return t[k][w & 0xFF] ^ t[k - 1][(w >> 8) & 0xFF] ^ t[k - 2][(w >> 16) & 0xFF] ^ t[k - 3][w >> 24];
+    };
+    for (; n >= kSlices; p += kSlices, n -= kSlices)
+        c = word(loadU32(p) ^ c, 15) ^ word(loadU32(p + 4), 11) ^ word(loadU32(p + 8), 7) ^ word(loadU32(p + 12), 3);
+    for (; n > 0; ++p, --n) c = t[0][(c ^ *p) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -12,49 +13,57 @@ namespace engine {
 namespace bf = bundle_format;
 
 struct ResourceBundle::Contents {
-    std::string data;
+    // Left uninitialised until the file is read into it: clearing megabytes first costs time.
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::size_t> index;
 };
 
 namespace {
 
-std::optional<std::string> readFile(const std::filesystem::path& file, std::string& fault) {
+bool readFile(const std::filesystem::path& file, std::unique_ptr<char[]>& data, std::size_t& size, std::string& fault) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) {
         fault = "does not exist";
-        return std::nullopt;
+        return false;
     }
     if (ec) {
         fault = "cannot be opened: " + ec.message();
-        return std::nullopt;
+        return false;
     }
     if (status.type() != std::filesystem::file_type::regular) {
         fault = "is not a regular file";
-        return std::nullopt;
+        return false;
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         fault = std::string("cannot be opened: ") + std::strerror(errno);
-        return std::nullopt;
+        return false;
     }
-    std::string data;
-    auto size = std::filesystem::file_size(file, ec);
-    if (!ec) data.resize(size);
-    in.read(data.data(), static_cast<std::streamsize>(data.size()));
-    if (ec || in.gcount() != static_cast<std::streamsize>(data.size())) {
+    auto fileSize = std::filesystem::file_size(file, ec);
+    if (!ec) {
+        size = static_cast<std::size_t>(fileSize);
+        data.reset(new (std::nothrow) char[size]);
+        if (!data) {
+            fault = "is too large to be read (" + std::to_string(size) + " bytes)";
+            return false;
+        }
+        in.read(data.get(), static_cast<std::streamsize>(size));
+    }
+    if (ec || in.gcount() != static_cast<std::streamsize>(size)) {
         fault = "cannot be read completely";
-        return std::nullopt;
+        return false;
     }
-    return data;
+    return true;
 }
 
 }  // namespace
 
 // Checks the layout and fills the table; the entries' views point into `c.data`.
 bool ResourceBundle::parse(Contents& c, std::string& fault) {
-    std::string_view in = c.data;
+    std::string_view in(c.data.get(), c.size);
     if (in.size() < bf::headerSize) {
         fault = "is too short for a bundle header (" + std::to_string(in.size()) + " bytes)";
         return false;
@@ -134,11 +143,8 @@ ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : conte
 std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file, std::string* error) {
     std::string fault;
     auto contents = std::make_shared<Contents>();
-    std::optional<std::string> data = readFile(file, fault);
-    if (data) {
-        contents->data = std::move(*data);
-        if (parse(*contents, fault)) return ResourceBundle(std::move(contents));
-    }
+    if (readFile(file, contents->data, contents->size, fault) && parse(*contents, fault))
+        return ResourceBundle(std::move(contents));
     if (error) *error = "resource bundle " + file.string() + " " + fault;
     return std::nullopt;
 }

@@ -4,6 +4,10 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <cmath>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <string_view>
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -16,6 +20,21 @@ SDL_FPoint toPixels(Vec2 p) { return {p.x + kHalfW, kHalfH - p.y}; }
 SDL_Color toSdl(Color c) {
     auto ch = [](float v) { return static_cast<Uint8>(std::lround(clamp01(v) * 255)); };
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
+}
+void destroyTexture(SDL_Texture*& t) { SDL_DestroyTexture(t); }
+std::size_t pixelBytes(SDL_Texture* t) {
+    int w = 0, h = 0;
+    SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+}
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
+}
+// Whether a picture or fill can show at all: on screen and inside its mask.
+bool visible(const DrawCommand& c) {
+    static const Rect screen{-kHalfW, -kHalfH, 2 * kHalfW, 2 * kHalfH};
+    Rect b = c.quad.bounds();
+    return overlaps(b, screen) && (!c.clipped || overlaps(b, c.clip));
 }
 }  // namespace
 
@@ -34,16 +53,25 @@ bool initSdlMedia(std::string& error) {
     return true;
 }
 
-SdlPainter::SdlPainter(SDL_Renderer* r, std::shared_ptr<const ResourceBundle> b) : renderer_(r), bundle_(std::move(b)) {}
+SdlPainter::SdlPainter(SDL_Renderer* r, std::shared_ptr<const ResourceBundle> b)
+    : renderer_(r), bundle_(std::move(b)), textures_(kPictureLimits, destroyTexture), texts_(kTextLimits, destroyTexture) {
+    // The offscreen video driver presents without ever waiting for a frame to be finished,
+    // so a GL driver that draws on the CPU queues frame after frame and its memory grows
+    // with every one (some 0.2 MB a frame, gigabytes over a playthrough). A display's
+    // present paces the frames; offscreen, each frame waits for the one before instead.
+    SDL_RendererInfo info{};
+    const char* video = SDL_GetCurrentVideoDriver();
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl") &&
+        video && std::string_view(video) == "offscreen")
+        finishGl_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+}
 
 SdlPainter::~SdlPainter() {
-    for (auto& [k, t] : textures_) SDL_DestroyTexture(t);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t);
     for (auto& [k, f] : fonts_) TTF_CloseFont(f);
 }
 
 SDL_Texture* SdlPainter::texture(const std::string& sprite) {
-    if (auto it = textures_.find(sprite); it != textures_.end()) return it->second;
+    if (SDL_Texture** kept = textures_.find(sprite)) return *kept;
     if (missing_.count(sprite)) return nullptr;
     auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
     SDL_Texture* tex = nullptr;
@@ -57,7 +85,7 @@ SDL_Texture* SdlPainter::texture(const std::string& sprite) {
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    textures_[sprite] = tex;
+    textures_.insert(sprite, tex, pixelBytes(tex));
     return tex;
 }
 
@@ -106,8 +134,8 @@ void SdlPainter::drawText(const DrawCommand& c) {
     unsigned key = (unsigned(col.r) << 24) | (unsigned(col.g) << 16) | (unsigned(col.b) << 8) | col.a;
     TextKey k{c.text, size, width, c.align, key};
     SDL_Texture* tex = nullptr;
-    if (auto it = texts_.find(k); it != texts_.end()) {
-        tex = it->second;
+    if (SDL_Texture** kept = texts_.find(k)) {
+        tex = *kept;
     } else {
         TTF_Font* f = font(size);
         if (!f) return;
@@ -119,7 +147,7 @@ void SdlPainter::drawText(const DrawCommand& c) {
         tex = SDL_CreateTextureFromSurface(renderer_, s);
         SDL_FreeSurface(s);
         if (!tex) return;
-        texts_[k] = tex;
+        texts_.insert(k, tex, pixelBytes(tex));
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
@@ -133,8 +161,10 @@ void SdlPainter::drawText(const DrawCommand& c) {
 }
 
 void SdlPainter::paint(const DrawList& list) {
+    if (finishGl_) finishGl_();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& c : list.commands()) {
+        if (c.kind != DrawCommand::Kind::Text && !visible(c)) continue;
         if (c.clipped) {
             SDL_FPoint tl = toPixels({c.clip.x, c.clip.y + c.clip.h});
             SDL_Rect r{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),
@@ -157,6 +187,14 @@ void SdlPainter::paint(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
+    const std::size_t kept = textures_.bytes();
+    textures_.endFrame();
+    texts_.endFrame();
+#ifdef __GLIBC__
+    // Pictures are megabytes each and come and go in every size; the allocator would keep
+    // the freed pages to itself for good, and the process would only ever grow.
+    if (textures_.bytes() < kept) malloc_trim(0);
+#endif
 }
 
 }  // namespace engine

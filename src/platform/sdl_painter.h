@@ -1,10 +1,15 @@
 // Replays a frame's draw list onto an SDL renderer: pictures from the resource bundle,
-// texts with the game's font, in the 640 x 1136 design space.
+// texts with the game's font, in the 640 x 1136 design space. Decoded pictures and rendered
+// texts are kept while they are drawn, within a memory budget; a picture that lies wholly
+// off screen or outside its mask is neither drawn nor decoded.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
+
+#include "platform/frame_lru.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -23,9 +28,20 @@ public:
     SdlPainter(const SdlPainter&) = delete;
     SdlPainter& operator=(const SdlPainter&) = delete;
 
+    // Paints one frame; pictures and texts not drawn for a while are let go afterwards.
     void paint(const DrawList& list);
     // Pictures that could not be found or decoded, for the content checks.
     const std::map<std::string, bool>& missingSprites() const { return missing_; }
+    // What the kept pictures and texts hold, in bytes of pixels.
+    std::size_t pictureBytes() const { return textures_.bytes(); }
+    std::size_t textBytes() const { return texts_.bytes(); }
+
+    // A room screen with its item box is some 11 MB of pixels, the busiest page and an open
+    // window a few more; what one frame draws is kept whatever it costs, so the budget only
+    // decides how much of the screens left behind stays decoded. Half a minute unseen and a
+    // picture goes anyway.
+    static constexpr FrameLruLimits kPictureLimits{16u << 20, 1800};
+    static constexpr FrameLruLimits kTextLimits{2u << 20, 600};
 
 private:
     SDL_Texture* texture(const std::string& sprite);
@@ -34,8 +50,9 @@ private:
     void drawText(const DrawCommand& c);
 
     SDL_Renderer* renderer_;
+    void (*finishGl_)() = nullptr;  // set where frames must be paced by hand
     std::shared_ptr<const ResourceBundle> bundle_;
-    std::map<std::string, SDL_Texture*> textures_;
+    FrameLru<std::string, SDL_Texture*> textures_;
     std::map<std::string, bool> missing_;
     std::map<int, TTF_Font*> fonts_;
     struct TextKey {
@@ -46,7 +63,7 @@ private:
             return std::tie(text, size, width, align, color) < std::tie(o.text, o.size, o.width, o.align, o.color);
         }
     };
-    std::map<TextKey, SDL_Texture*> texts_;
+    FrameLru<TextKey, SDL_Texture*> texts_;
 };
 
 // Starts SDL_image and SDL_ttf once per process.

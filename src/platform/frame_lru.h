@@ -1,0 +1,92 @@
+// A cache of decoded things (textures of pictures and texts) kept by key, bounded by the
+// bytes they hold and by how many frames they go undrawn. What the current frame used is
+// never dropped, so a frame that needs more than the budget still decodes each thing once.
+#pragma once
+#include <cstddef>
+#include <functional>
+#include <iterator>
+#include <list>
+#include <map>
+#include <utility>
+
+namespace engine {
+
+struct FrameLruLimits {
+    std::size_t maxBytes;
+    long maxIdleFrames;  // dropped after this many frames without a use
+};
+
+template <class Key, class Value>
+class FrameLru {
+public:
+    using Limits = FrameLruLimits;
+    using Release = std::function<void(Value&)>;
+
+    FrameLru(Limits limits, Release release) : limits_(limits), release_(std::move(release)) {}
+    ~FrameLru() {
+        for (Entry& e : order_) release_(e.value);
+    }
+    FrameLru(const FrameLru&) = delete;
+    FrameLru& operator=(const FrameLru&) = delete;
+
+    // The value kept for the key, now the most recently used; none when it is not kept.
+    Value* find(const Key& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return nullptr;
+        touch(it->second);
+        return &it->second->value;
+    }
+
+    // Keeps a value the caller has just made, used in this frame.
+    void insert(const Key& key, Value value, std::size_t bytes) {
+        if (auto it = index_.find(key); it != index_.end()) drop(it->second);
+        order_.push_front({key, std::move(value), bytes, frame_});
+        index_[key] = order_.begin();
+        bytes_ += bytes;
+    }
+
+    // Closes a frame: drops what went undrawn too long, then the least recently used until
+    // the budget holds or only what this frame drew is left.
+    void endFrame() {
+        while (!order_.empty()) {
+            Entry& oldest = order_.back();
+            bool idle = frame_ - oldest.lastUsed > limits_.maxIdleFrames;
+            bool over = bytes_ > limits_.maxBytes && oldest.lastUsed != frame_;
+            if (!idle && !over) break;
+            drop(std::prev(order_.end()));
+        }
+        ++frame_;
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t size() const { return order_.size(); }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+        std::size_t bytes;
+        long lastUsed;
+    };
+    using Iter = typename std::list<Entry>::iterator;
+
+    void touch(Iter it) {
+        it->lastUsed = frame_;
+        order_.splice(order_.begin(), order_, it);
+    }
+    void drop(Iter it) {
+        release_(it->value);
+        bytes_ -= it->bytes;
+        index_.erase(it->key);
+        order_.erase(it);
+    }
+
+    Limits limits_;
+    Release release_;
+    std::list<Entry> order_;  // most recently used first
+    std::map<Key, Iter> index_;
+    std::size_t bytes_ = 0;
+    long frame_ = 0;
+};
+
+}  // namespace engine

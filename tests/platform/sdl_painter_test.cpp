@@ -1,0 +1,117 @@
+#include "platform/sdl_painter.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/draw_list.h"
+#include "platform/resource_bundle.h"
+#include "platform/resource_bundle_writer.h"
+#include "platform/temp_folder.h"
+
+namespace {
+
+using engine::DrawCommand;
+using engine::DrawList;
+using engine::SdlPainter;
+
+constexpr int kW = 640, kH = 1136;
+
+// A red 40 x 20 picture "red" in a bundle, and the painter on a software-rendered frame.
+class SdlPainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(engine::initSdlMedia(error)) << error;
+        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
+        const auto png = folder_ / "red.png";
+        ASSERT_EQ(IMG_SavePNG(pic, png.string().c_str()), 0) << IMG_GetError();
+        SDL_FreeSurface(pic);
+        std::ifstream in(png, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        engine::ResourceBundleWriter writer;
+        ASSERT_TRUE(writer.add("red", engine::AssetKind::Picture, bytes.str(), &error)) << error;
+        ASSERT_TRUE(writer.write(folder_ / "myresources", &error)) << error;
+        auto bundle = engine::ResourceBundle::open(folder_ / "myresources", &error);
+        ASSERT_TRUE(bundle) << error;
+
+        frame_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = SDL_CreateSoftwareRenderer(frame_);
+        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+        painter_ = std::make_unique<SdlPainter>(renderer_, std::make_shared<const engine::ResourceBundle>(*bundle));
+    }
+    void TearDown() override {
+        painter_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (frame_) SDL_FreeSurface(frame_);
+    }
+
+    // The red picture with its centre at (x, y) in design units.
+    static DrawCommand red(float x, float y) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Sprite;
+        c.sprite = "red";
+        c.quad.corners[0] = {x - 20, y - 10};
+        c.quad.corners[1] = {x + 20, y - 10};
+        c.quad.corners[2] = {x + 20, y + 10};
+        c.quad.corners[3] = {x - 20, y + 10};
+        return c;
+    }
+    void paint(const std::vector<DrawCommand>& commands) {
+        DrawList list;
+        for (const auto& c : commands) list.add(c);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        painter_->paint(list);
+        SDL_RenderPresent(renderer_);
+    }
+    // The red channel of the pixel at design point (x, y).
+    int redAt(float x, float y) const {
+        int px = static_cast<int>(x + kW / 2), py = static_cast<int>(kH / 2 - y);
+        auto* p = static_cast<const Uint8*>(frame_->pixels) + py * frame_->pitch + px * 4;
+        return p[0];
+    }
+
+    test_support::TempFolder folder_;
+    SDL_Surface* frame_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlPainter> painter_;
+    static constexpr std::size_t kRedBytes = 40 * 20 * 4;
+};
+
+TEST_F(SdlPainterTest, PicturesOffScreenOrOutsideTheirMaskAreNeitherDrawnNorDecoded) {
+    DrawCommand masked = red(0, 0);
+    masked.clipped = true;
+    masked.clip = {200, 200, 50, 50};
+    // A page of a strip one screen to the right, one above, and one far outside its mask.
+    paint({red(640, 0), red(0, 1136), masked});
+    EXPECT_EQ(painter_->pictureBytes(), 0u);
+    EXPECT_EQ(redAt(0, 0), 0);
+
+    // A picture that only reaches onto the screen edge is drawn.
+    paint({red(335, 0)});
+    EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
+    EXPECT_EQ(redAt(318, 0), 255);
+}
+
+TEST_F(SdlPainterTest, PicturesUndrawnForLongAreLetGoAndComeBackWhenDrawnAgain) {
+    paint({red(0, 0)});
+    EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
+    EXPECT_EQ(redAt(0, 0), 255);
+    for (long i = 0; i < SdlPainter::kPictureLimits.maxIdleFrames; ++i) paint({});
+    EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
+    paint({});
+    EXPECT_EQ(painter_->pictureBytes(), 0u);
+
+    paint({red(100, 0)});
+    EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
+    EXPECT_EQ(redAt(100, 0), 255);
+    EXPECT_TRUE(painter_->missingSprites().empty());
+}
+
+}  // namespace
