@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <algorithm>
 #include <cmath>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -119,6 +120,14 @@ void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
         const int idx[6] = {0, 1, 2, 0, 2, 3};
         SDL_RenderGeometry(renderer_, nullptr, v, 4, idx, 6);
         return;
+    }
+    if (c.preserveAspect) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+        if (tw > 0 && th > 0) {
+            const float scale = std::min(w / static_cast<float>(tw), h / static_cast<float>(th));
+            dst = {cx - tw * scale / 2, cy - th * scale / 2, tw * scale, th * scale};
+        }
     }
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);

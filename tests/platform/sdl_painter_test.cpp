@@ -114,4 +114,20 @@ TEST_F(SdlPainterTest, PicturesUndrawnForLongAreLetGoAndComeBackWhenDrawnAgain) 
     EXPECT_TRUE(painter_->missingSprites().empty());
 }
 
+// The 40 x 20 picture in a 40 x 80 box: stretched to the box, or 40 x 20 in its middle.
+TEST_F(SdlPainterTest, APictureKeepsItsProportionsWhenAskedTo) {
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "proportions kept" : "stretched");
+        DrawCommand tall = red(0, 0);
+        tall.quad.corners[0].y = tall.quad.corners[1].y = -40;
+        tall.quad.corners[2].y = tall.quad.corners[3].y = 40;
+        tall.preserveAspect = keep;
+        paint({tall});
+        EXPECT_EQ(redAt(0, 0), 255);
+        EXPECT_EQ(redAt(-19, 9), 255);
+        EXPECT_EQ(redAt(0, 30), keep ? 0 : 255);
+        EXPECT_EQ(redAt(0, -30), keep ? 0 : 255);
+    }
+}
+
 }  // namespace

@@ -23,6 +23,7 @@ void Image::draw(DrawList& out) const {
     d.sprite = sprite;
     d.rotation = gameObject()->worldRotation();
     d.flipX = gameObject()->worldScaleX() < 0;
+    d.preserveAspect = preserveAspect;
     out.add(std::move(d));
 }
 
@@ -34,6 +35,7 @@ const ClassRegistration<Image> imageReg("Image", "Component", [](auto& c) {
     c.field("color", &Image::color);
     c.field("placeholder", &Image::placeholder);
     c.field("raycastTarget", &Image::raycastTarget);
+    c.field("preserveAspect", &Image::preserveAspect);
 });
 const ClassRegistration<Mask> maskReg("Mask", "Component");
 }  // namespace

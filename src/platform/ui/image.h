@@ -15,6 +15,9 @@ public:
     // What a missing picture shows instead, so a room without its art is still playable.
     Color placeholder{0.85f, 0.85f, 0.85f, 1};
     bool raycastTarget = true;
+    // Draws the picture in its own proportions, as large as fits and centred; the object's
+    // whole rectangle is still what a tap hits.
+    bool preserveAspect = false;
 
     void setAlpha(float a) { color.a = a; }
     float alpha() const { return color.a; }
