@@ -5,8 +5,8 @@
 #   first_launch_kills.sh GAME MASTER_DIR [ROUNDS]
 set -euo pipefail
 game=$1 master=$2 rounds=${3:-60}
-objects=$(($(wc -l < "$master/OBJECTDATA.csv") - 1))
-steps=$(($(wc -l < "$master/PROGRESS.csv") - 1))
+source "$(dirname "$0")/save_rows.sh"
+master_rows "$master"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,11 +34,8 @@ for ((i = 0; i < rounds; i++)); do
   if ! "$game" --headless --data-dir "$dir" --script "$work/check.play" >"$work/out" 2>&1; then
     echo "round $i: the next launch did not reach a playable title:"; cat "$work/out"; exit 1
   fi
-  have_objects=$(sqlite3 "$dir/villa.db" "SELECT count(*) FROM ObjectDataSource")
-  have_steps=$(sqlite3 "$dir/villa.db" "SELECT count(*) FROM ProgressDataSource")
-  if [[ "$have_objects" != "$objects" || "$have_steps" != "$steps" ]]; then
-    echo "round $i: $have_objects objects and $have_steps steps, expected $objects and $steps"; exit 1
-  fi
+  wrong=$(rows_differ "$dir")
+  [[ -z "$wrong" ]] || { echo "round $i: $wrong"; exit 1; }
   rm -rf "$dir"
 done
 echo "$rounds kills, every save whole"

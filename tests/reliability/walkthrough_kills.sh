@@ -16,8 +16,8 @@ game=$1 play=$2 master=$3 kills_wanted=${4:-200} seed=${5:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-objects=$(($(wc -l < "$master/OBJECTDATA.csv") - 1))
-steps=$(($(wc -l < "$master/PROGRESS.csv") - 1))
+source "$(dirname "$0")/save_rows.sh"
+master_rows "$master"
 awk -F, 'NR > 1 { print $1 " " $2 }' "$master/PROGRESS.csv" | sort -u > "$work/progress_rows"
 
 # The parts, and each part's markers: the progress rows it is the first to expect.
@@ -121,13 +121,9 @@ check_save_whole() {
   [[ -z "$lost" ]] || { echo "kill $kills lost cleared steps: $lost"; return 1; }
   mv "$dir/cleared.now" "$dir/cleared"
   if [[ -s "$dir/cleared" ]]; then
-    local have_objects have_steps
-    have_objects=$(db_read "SELECT count(*) FROM ObjectDataSource")
-    have_steps=$(db_read "SELECT count(*) FROM ProgressDataSource")
-    if [[ "$have_objects" != "$objects" || "$have_steps" != "$steps" ]]; then
-      echo "kill $kills left $have_objects objects and $have_steps steps, expected $objects and $steps"
-      return 1
-    fi
+    local wrong
+    wrong=$(rows_differ "$dir")
+    [[ -z "$wrong" ]] || { echo "kill $kills left $wrong"; return 1; }
   fi
   if $ended && ! ending_reached; then echo "kill $kills forgot the ending"; return 1; fi
   ending_reached && ended=true
