@@ -58,7 +58,7 @@ TEST_F(AdBannerTest, ApplyCheckTurnsShowsIntoLogEntriesAndHidingStillWorks) {
     ASSERT_TRUE(visible("RectangleBanner"));
 
     MainController::setAPPLY_CHECK(true);
-    a.w.log.clear();
+    a.w.clearLog();
     b->BannerShow();
     b->RectBannerHide();
     a.pump(2);

@@ -258,7 +258,7 @@ TEST(AdManager, WithTheServerDownTheCoverGoesAfterAboutFourSecondsWithTheLimitsA
     EXPECT_EQ(r.prefs().getInt("MENU_LIMIT_COUNT", -1), 3);
     for (const char* key : {"ADS_KIDOU", "ADS_IRIGUTI", "ADS_RESTRANT", "IRIGUTI_LIMIT_SECOUND", "INSTALL"})
         EXPECT_FALSE(r.prefs().hasKey(key)) << key;
-    EXPECT_EQ(std::count(r.w.log.begin(), r.w.log.end(), "サーバーからのレスポンス待機中"), 4)
+    EXPECT_EQ(r.w.countEntry("サーバーからのレスポンス待機中"), 4)
         << "looked at after 1, 2, 3 and 4 seconds";
     EXPECT_EQ(Singleton<JishaAds>::existing(), nullptr);
     EXPECT_FALSE(r.manager()->mytenjin);

@@ -50,11 +50,6 @@ struct AdTestWorld {
     }
     bool cardShowing() { return card() != nullptr; }
 
-    long count(const std::string& part) const {
-        return std::count_if(w.log.begin(), w.log.end(),
-                             [&](const std::string& e) { return e.find(part) != std::string::npos; });
-    }
-
     TestWorld w;
     std::shared_ptr<engine::AdNetwork> net;
 };

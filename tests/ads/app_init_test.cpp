@@ -50,9 +50,6 @@ struct Rig {
     AppInit* report() { return w->createObject("AdManager")->addComponent<AppInit>(); }
     engine::PreferenceStore& prefs() { return *w->services().prefs; }
     size_t requests() const { return server->requests().size(); }
-    long count(const std::string& part) const {
-        return std::count_if(w.log.begin(), w.log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
-    }
     // Frames of 1/60 s with a little real time for the network between them.
     void paced(double simSeconds) {
         for (int i = 0; i < static_cast<int>(simSeconds * 60); ++i) {
@@ -212,13 +209,13 @@ TEST(AppInit, AnUnreachableServerIsAskedAgainEveryTenSecondsWithoutLimit) {
     r.serve(config);
     AppInit* a = r.report();
     r.paced(1);
-    EXPECT_EQ(r.count("自社サーバーへリクエスト送信"), 1);
+    EXPECT_EQ(r.w.count("自社サーバーへリクエスト送信"), 1);
     EXPECT_TRUE(r.w.logged("自社サーバーに接続できません"));
     for (int round = 2; round <= 4; ++round) {
         r.w.seconds(8.5);
-        EXPECT_EQ(r.count("自社サーバーへリクエスト送信"), round - 1);
+        EXPECT_EQ(r.w.count("自社サーバーへリクエスト送信"), round - 1);
         r.paced(1.5);
-        EXPECT_EQ(r.count("自社サーバーへリクエスト送信"), round);
+        EXPECT_EQ(r.w.count("自社サーバーへリクエスト送信"), round);
     }
     EXPECT_FALSE(a->isComplete);
     EXPECT_FALSE(r.prefs().hasKey("INSTALL"));

@@ -104,7 +104,7 @@ TEST_F(ReviewTest, AttributionConnectsOnlyWithAWellFormedKeyAndNeverLogsIt) {
         MyTenjin* t = Singleton<MyTenjin>::Instance();
         fresh.frames(1);
         EXPECT_EQ(t->isConnected, c.connects);
-        for (auto& e : fresh.log) EXPECT_EQ(e.find(key), std::string::npos) << e;
+        for (auto& e : fresh.entries()) EXPECT_EQ(e.find(key), std::string::npos) << e;
         EXPECT_TRUE(fresh.logged("MyTenjin"));
     }
 }

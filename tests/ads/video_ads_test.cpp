@@ -202,21 +202,21 @@ TEST_P(VideoAdsRetryTest, FiveImmediateReloadsThenATenSecondPauseThenTheCycleAga
     VideoAds* v = Singleton<VideoAds>::Instance();
     auto count = [&] { return c.rewarded ? v->retrycnt.load() : v->interretrycnt.load(); };
     a.pumpSeconds(0.5);
-    EXPECT_EQ(a.count(c.failure), 6) << "the first load and five reloads";
+    EXPECT_EQ(a.w.count(c.failure), 6) << "the first load and five reloads";
     for (int n = 0; n <= 5; ++n)
-        EXPECT_EQ(a.count(c.retrying + std::to_string(n) + "回目"), 1) << n;
-    EXPECT_EQ(a.count(c.retrying + std::string("6回目")), 0);
-    EXPECT_EQ(a.count(c.stopping), 1);
+        EXPECT_EQ(a.w.count(c.retrying + std::to_string(n) + "回目"), 1) << n;
+    EXPECT_EQ(a.w.count(c.retrying + std::string("6回目")), 0);
+    EXPECT_EQ(a.w.count(c.stopping), 1);
     EXPECT_EQ(count(), 5);
 
     a.pumpSeconds(9);
-    EXPECT_EQ(a.count(c.failure), 6) << "no load during the pause";
-    EXPECT_EQ(a.count(c.resuming), 0);
+    EXPECT_EQ(a.w.count(c.failure), 6) << "no load during the pause";
+    EXPECT_EQ(a.w.count(c.resuming), 0);
 
     a.pumpSeconds(1);
-    EXPECT_EQ(a.count(c.resuming), 1);
+    EXPECT_EQ(a.w.count(c.resuming), 1);
     // After the pause: a retry at count 0, a reload that fails, and the next retry sees count 1.
-    auto& log = a.w.log;
+    const auto& log = a.w.entries();
     auto at = [&](auto from, const std::string& part) {
         return std::find_if(from, log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
     };

@@ -47,7 +47,7 @@ TEST_F(WaitAdviewTest, StartedTwiceWithinTwoSecondsItShowsOneInterstitial) {
     EXPECT_FALSE(overlay->activeSelf()) << "the overlay hides as it shows the interstitial";
     EXPECT_TRUE(a.w.logged("WaitAdviewWaitAdview === True"));
     a.pumpSeconds(3);
-    EXPECT_EQ(a.count("インタースティシャル動画再生します"), 1);
+    EXPECT_EQ(a.w.count("インタースティシャル動画再生します"), 1);
 
     a.tap(*a.closeButton());
     a.pump(3);

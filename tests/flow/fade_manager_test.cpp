@@ -73,7 +73,7 @@ TEST_F(FadeManagerTest, NoArrivalInterstitialAfterTheGamesOwnScenes) {
     for (const char* from : {"TitleScene", "Game", "EndingScene"}) {
         SCOPED_TRACE(from);
         w.load(from, kEmpty);
-        w.log.clear();
+        w.clearLog();
         fader->LoadScene("SampleScene", 0.2f);
         EXPECT_FALSE(fader->isInterstitial);
         secondsUntil([&] { return !fader->isFading; });
@@ -95,7 +95,7 @@ TEST_F(FadeManagerTest, TheSceneLoadedSubscriptionIsOneShot) {
     fader->LoadScene("Game", 0.1f);
     secondsUntil([&] { return !fader->isFading; });
     EXPECT_EQ(w->sceneLoaded.size(), before);
-    w.log.clear();
+    w.clearLog();
     w->loadScene("EndingScene");
     w.frames(2);
     EXPECT_FALSE(w.logged("OnSceneLoadedOnSceneLoaded")) << "a load that did not go through the fader";

@@ -107,7 +107,7 @@ TEST_F(MyFadeTest, TheTimeOutIsLoggedOnce) {
     w.seconds(0.3);
     EXPECT_TRUE(w.logged("タイムアウト"));
     w.seconds(7);
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "タイムアウト"), 1);
+    EXPECT_EQ(w.countEntry("タイムアウト"), 1);
 }
 
 TEST_F(MyFadeTest, InitFadeResetsForReuse) {

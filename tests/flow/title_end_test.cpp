@@ -38,10 +38,6 @@ void tap(TestWorld& w, const engine::GameObject& o) {
     w->pointerUp(c);
 }
 
-long count(const TestWorld& w, const std::string& part) {
-    return std::count_if(w.log.begin(), w.log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; });
-}
-
 }  // namespace
 
 TEST(TitleTest, TheEndingFlagCountsAsClearUnlessSomethingElseWasStored) {
@@ -148,7 +144,7 @@ TEST(EndingTest, TheTitleButtonTappedTwiceStartsOneTransition) {
     EXPECT_FALSE(e.part("ReviewBtnObj")->getComponent<engine::Button>()->interactable);
     w.seconds(2.5);
     EXPECT_EQ(w->activeSceneName(), "TitleScene");
-    EXPECT_EQ(count(w, kTransition), 1);
+    EXPECT_EQ(w.count(kTransition), 1);
 }
 
 TEST(NextbtnTest, TheNextStageButtonGoesDeadOnItsFirstTap) {
@@ -165,7 +161,7 @@ TEST(NextbtnTest, TheNextStageButtonGoesDeadOnItsFirstTap) {
     EXPECT_FALSE(next->getComponent<engine::Button>()->interactable);
     w.seconds(1.5);
     EXPECT_EQ(w->activeSceneName(), "Stage4");
-    EXPECT_EQ(count(w, kTransition), 1);
+    EXPECT_EQ(w.count(kTransition), 1);
 }
 
 TEST(StagenumTest, ShowsThePictureOfThisStageAndKeepsItsOwnWhenTheListIsShort) {

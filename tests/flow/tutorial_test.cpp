@@ -125,7 +125,7 @@ TEST(TutolialMakerTest, WithoutADragTheMarkerFadesInOnceAfterThreeSecondsAndStay
     EXPECT_GE(alpha(), 0.98f);
     w.seconds(10);
     EXPECT_GE(alpha(), 0.98f) << "it stays";
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "タイムアウト"), 1);
+    EXPECT_EQ(w.countEntry("タイムアウト"), 1);
 
     // A drag fades it out and the idle count starts again.
     auto* controller = marker->getComponent<TutolialMakerController>();

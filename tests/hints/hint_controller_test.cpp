@@ -157,7 +157,7 @@ struct HintTest : ::testing::Test {
         a.tap(*a.closeButton());
         a.pump(3);
     }
-    long logged(const std::string& part) { return a.count(part); }
+    long logged(const std::string& part) { return a.w.count(part); }
 };
 
 struct NoVideo : HintTest {

@@ -103,7 +103,7 @@ struct ScalePartScene {
         s.items->ItemGet("item_cork", {}, false);
         if (woodBoxHeld) s.items->ItemGet("item_wood_box", {}, false);
         s.upitem->open("item_wood_box_unlock");
-        s.w.log.clear();
+        s.w.clearLog();
     }
 };
 

@@ -115,13 +115,13 @@ TEST_F(RestoreTest, EachScriptWaitsUntilTheWindowsAndTheItemBoxAreReady) {
     ItemScene& s = *scene;
     // The close-up layer starts before the item box: the first check of each script fails.
     s.w.frames(1);
-    EXPECT_EQ(std::count(s.w.log.begin(), s.w.log.end(), kWaiting), 2);
+    EXPECT_EQ(s.w.countEntry(kWaiting), 2);
     EXPECT_TRUE(s.held().empty());
     EXPECT_FALSE(gone("WinC/w_c_table/c_table_open/item_blue_key"));
 
     s.w.frames(1);
     EXPECT_EQ(s.held(), (Names{"item_blue_key", "item_matna_key"}));
-    s.w.log.clear();
+    s.w.clearLog();
     s.w.frames(3);
     EXPECT_FALSE(s.w.logged(kWaiting));
     EXPECT_TRUE(gone("WinC/w_c_table/c_table_open/item_blue_key"));

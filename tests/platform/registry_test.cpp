@@ -100,7 +100,7 @@ TEST(SceneFiles, FieldsReferencesAndBindings) {
     EXPECT_EQ(d->DeleteObjects[1].get(), holder->findChild("inner")) << "included objects are children";
     EXPECT_EQ(d->partner.get(), d);
     EXPECT_EQ(d->Screen.get(), w->findRoot("Strip")) << "filled from the installer's binding";
-    EXPECT_TRUE(w.log.empty() || !w.logged("cannot"));
+    EXPECT_FALSE(w.logged("cannot"));
 }
 
 TEST(SceneFiles, FaultsNameTheFileAndThePlace) {

@@ -149,12 +149,12 @@ TEST_F(LockBaseTest, InitWaitsForTheWindowStackAndTheItemBoxCheckingOncePerFrame
 
     auto init = engine::callMethod(*lock, "Init", {std::string("OPEN")});
     ASSERT_TRUE(init.ok) << init.error;
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), kNotReady), 1) << "checked at once";
+    EXPECT_EQ(w.countEntry(kNotReady), 1) << "checked at once";
     w.frames(3);
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), kNotReady), 4) << "then once per frame";
+    EXPECT_EQ(w.countEntry(kNotReady), 4) << "then once per frame";
     upwin->windowOK = true;
     w.frames(2);
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), kNotReady), 6) << "the item box is not ready yet";
+    EXPECT_EQ(w.countEntry(kNotReady), 6) << "the item box is not ready yet";
     EXPECT_EQ(open->name(), "w_b_desk_open");
 
     items->isCompleteInit = true;
@@ -162,7 +162,7 @@ TEST_F(LockBaseTest, InitWaitsForTheWindowStackAndTheItemBoxCheckingOncePerFrame
     EXPECT_EQ(open->name(), "w_b_desk");
     EXPECT_FALSE(closed) << "the desk lock disposes of the closed desk";
     w.frames(5);
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), kNotReady), 6) << "the loop ends once it has run";
+    EXPECT_EQ(w.countEntry(kNotReady), 6) << "the loop ends once it has run";
 }
 
 TEST_F(LockBaseTest, InitWithoutAStatWordDoesNothing) {

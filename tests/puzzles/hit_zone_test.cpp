@@ -302,7 +302,7 @@ protected:
         }
         ASSERT_EQ(ads->isAvailable_Interstitial(), fill > 0);
         s->upwin->push("w_d_entrance");
-        s->w.log.clear();
+        s->w.clearLog();
     }
     void enter() {
         s->tap(door);
@@ -310,7 +310,7 @@ protected:
         EXPECT_EQ(shown(), store) << "the dining room opens in every case";
         s->upwin->pop();
     }
-    long count(const std::string& entry) const { return std::count(s->w.log.begin(), s->w.log.end(), entry); }
+    long count(const std::string& entry) const { return s->w.countEntry(entry); }
     // The player closes the interstitial's card, which covers the whole screen.
     void closeAdCard() {
         for (int i = 0; i < 300; ++i) {

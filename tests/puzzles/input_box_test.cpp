@@ -284,7 +284,7 @@ TEST_F(InputBoxTest, ConditionsAreReadInOrderAndTheFirstFailureStops) {
     auto* box = makeLock<InputBox>(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.log.clear();
+        w.clearLog();
         box->isClearconditions = c.before;
         auto conditions = conditionsOf(c.entries);
         box->getConditions(&conditions);

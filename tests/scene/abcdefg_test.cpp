@@ -64,7 +64,7 @@ TEST_F(AreaBindingTest, WindowVariantsAreBoundAndTheMissingOneIsLoggedOnce) {
 
     // Both variants' children reach the controller.
     s.upWindow->setActive(true);
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(keyInClosed);
     s.tap(keyInOpen);
     EXPECT_EQ(s.count("A/actionTask: （通常）オブジェクトがタップされました。オブジェクト名「a_key」"), 2u);
@@ -76,7 +76,7 @@ TEST_F(AreaBindingTest, UnusedVariantsOfTheWindowStateAreSearchedUnderTheirOwnNa
     s.w.frames(1);
     auto* open = s.holder("b_door_OPEN", s.container("B"));
     auto* knob = s.tappable("b_knob", open);
-    s.w.log.clear();
+    s.w.clearLog();
 
     area->attachActionsUpwin(s.container("B"), &area->sourceStore, "");
     EXPECT_EQ(AreaScene::triggers(knob), 1u);
@@ -103,7 +103,7 @@ TEST_F(AreaBindingTest, CloseUpPartsAreBoundOnlyForItemsAndOnlyWhenTheyHaveARow)
     auto* capUnlocked = s.tappable("bottle_cap", unlocked);
     auto* notAnItem = s.holder("w_a_box", closeUps);
     auto* partOfNoItem = s.tappable("bottle_cap", notAnItem);
-    s.w.log.clear();
+    s.w.clearLog();
 
     area->attachActionsUpitem(closeUps, &area->sourceStore);
     EXPECT_EQ(AreaScene::triggers(cap), 1u);
@@ -118,13 +118,13 @@ TEST_F(AreaBindingTest, MissingArgumentsAreLoggedAndBindNothing) {
     AreaScene s({{"a_box", "NOT_OPEN", "A", "Win"}});
     auto* area = s.page<A>("A");
     s.w.frames(1);
-    s.w.log.clear();
+    s.w.clearLog();
     area->attachActions(nullptr);
     area->attachActions(area->gameObject(), nullptr);
     area->attachActions(nullptr, &area->sourceStore, "w_");
     area->attachActionsUpitem(area->gameObject(), nullptr);
     area->attachTrigger(nullptr, {});
-    EXPECT_EQ(s.w.log, (std::vector<std::string>{
+    EXPECT_EQ(s.w.entries(), (std::vector<std::string>{
                            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。",
                            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
                            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
@@ -195,15 +195,14 @@ TEST_F(AreaBindingTest, StartUpRunsItsStepsInOrder) {
     ASSERT_TRUE(flag.ok) << flag.error;
     EXPECT_EQ(std::get<bool>(flag.value), true);
 
-    auto order = [&](const std::string& entry) {
-        return std::find(s.w.log.begin(), s.w.log.end(), entry) - s.w.log.begin();
-    };
+    const auto& log = s.w.entries();
+    auto order = [&](const std::string& entry) { return std::find(log.begin(), log.end(), entry) - log.begin(); };
     const auto bound = order("ABCDEFG/attachTrigger: （通常）オブジェクト（a_key）にEventTriggerをアタッチしました。");
     const auto state = order("A/Start: （通常）「a_box」の今の状態は「box2」です。");
     const auto unknown = order("A/Start: （通常）登録されていないstatです。");
     const auto empty = order("A/Start: （例外）「a_key」に対応するstatがNULLまたは空文字です。");
     const auto init = order("ABCDEFG/recursion: （通常）「w_a_box」にInitが存在します。");
-    const auto end = static_cast<long>(s.w.log.size());
+    const auto end = static_cast<long>(log.size());
     EXPECT_LT(bound, state);
     EXPECT_EQ(unknown, state + 1);
     EXPECT_LT(empty, end);
@@ -220,16 +219,16 @@ TEST_F(AreaBindingTest, CompanionsAreFoundOnThePageAndInEveryWindowOfTheArea) {
     auto* inWindow = s.tappable("a_box_obj", s.holder("w_a_shelf", s.container("A")));
     s.holder("w_a_empty", s.container("A"));
     s.w.frames(1);
-    s.w.log.clear();
+    s.w.clearLog();
 
     auto found = area->searchDependencies(box);
     EXPECT_EQ(found, (std::vector<engine::GameObject*>{box, box, boxCopy, inWindow}));
     EXPECT_EQ(s.count("ABCDEFG/searchRoutine: （通常）「Hiddens/WinA/w_a_shelf/a_box_obj」が見つかりました。"), 1u);
     EXPECT_EQ(s.count("ABCDEFG/searchRoutine: （例外・通常）「Hiddens/WinA/w_a_empty/a_box」というオブジェクトは見つからなかったのでスルーします。"), 1u);
-    EXPECT_EQ(s.w.log.back(), "ABCDEFG/searchDependencies: （通常）「a_box, a_box, a_box_obj, a_box_obj」");
+    EXPECT_EQ(s.w.entries().back(), "ABCDEFG/searchDependencies: （通常）「a_box, a_box, a_box_obj, a_box_obj」");
 
     area->searchRoutine(box, nullptr, &found, "A");
-    EXPECT_EQ(s.w.log.back(), "ABCDEFG/searchRoutine: （例外）引数:「obj」、「parent」、「result」のどれかがNULLです。");
+    EXPECT_EQ(s.w.entries().back(), "ABCDEFG/searchRoutine: （例外）引数:「obj」、「parent」、「result」のどれかがNULLです。");
 }
 
 }  // namespace

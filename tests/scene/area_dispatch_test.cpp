@@ -85,7 +85,7 @@ TEST_F(AreaDispatchTest, EachActionWordDoesItsOwnThing) {
           "B/action: （通常）切り替え後 OFF => [ \"C\" ]"}},
     };
     for (const auto& c : cases) {
-        s.w.log.clear();
+        s.w.clearLog();
         s.tap(area->gameObject()->findChild(c.name));
         Entries expected{tapped(tag, c.name), actionOf(tag, c.name, c.word)};
         expected.insert(expected.end(), c.then.begin(), c.then.end());
@@ -142,7 +142,7 @@ TEST_F(AreaDispatchTest, TapsThatCannotBeResolvedAreLoggedAndDropped) {
     area->action(nullptr);
     engine::PointerEvent nothingPressed;
     area->action(&nothingPressed);
-    EXPECT_EQ(s.w.log, (Entries{tapped("D/action", "d_crab_backup"),
+    EXPECT_EQ(s.w.entries(), (Entries{tapped("D/action", "d_crab_backup"),
                                 "D/action: （例外）タッチされたオブジェクトはDBの中に存在しませんでした。",
                                 "D/action: （例外）'PointerEventData'がNULLです。",
                                 "D/action: （例外）'PointerEventData'にオブジェクトが存在しませんでした。"}));
@@ -165,7 +165,7 @@ TEST_F(AreaDispatchTest, TheOpenEntranceLockActsAsTheVillaWindow) {
     s.upwin->pop();
 
     s.query->UpdObjectData("a_window_input_box", "OPEN");
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(lock);
     EXPECT_EQ(s.entries("A/"), (Entries{tapped("A/actionTask", "a_window_input_box"),
                                         actionOf("A/actionTask", "a_window_input_box", "Win"),
@@ -209,7 +209,7 @@ TEST_F(AreaDispatchTest, IndoorGimmicksOpenTheirWindowWhateverTheScriptDoes) {
     s.upwin->pop();
 
     // An operation of that name that cannot be called is reported; the window is still asked for.
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(clock);
     EXPECT_EQ(gimmicks.size(), 1u);
     auto failed = s.entries("E/action: （例外）Gimmickを実行できませんでした。e => ");
@@ -249,7 +249,7 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
     EXPECT_EQ(afterUse(), Entries{"A/actionTask: （通常）アイテムがフォーカスされていません。"});
 
     s.items->ItemGet("item_cork", {}, true);
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(),
               Entries{"A/actionTask: （例外・通常）Dict「itemUseStore」の中に、「a_table」キーは存在しませんでした。"});
@@ -257,12 +257,12 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
 
     area->itemUseStore["a_table"] = {{"item_cork", false}, {"item_cloth", false}};
     s.items->ItemGet("item_bottle", {}, true);
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(), Entries{"A/actionTask: （通常）間違ったアイテムがフォーカスされています。"});
 
     s.items->ItemFocusObj = cork->ref();
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(), (Entries{"A/actionTask: （通常）正しいアイテムがフォーカスされています。",
                                    "A/actionTask: （通常）まだ使用されていないアイテムがあります。"}));
@@ -271,13 +271,13 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
     EXPECT_EQ(s.w->findPath("UI/Itembox/box0/item_cork"), nullptr);
 
     s.items->ItemGet("item_cloth", {}, true);
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(), (Entries{"A/actionTask: （通常）正しいアイテムがフォーカスされています。",
                                    "A/actionTask: （通常）必要な全てのアイテムが使用されました。"}));
 
     // The consumed item no longer counts as focused.
-    s.w.log.clear();
+    s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(), Entries{"A/actionTask: （通常）アイテムがフォーカスされていません。"});
 }
@@ -316,7 +316,7 @@ TEST_F(AreaDispatchTest, TheHallExitSwitchesBackOutsideAndItsArrowPulses) {
     arrow->setLocalScale({1, 1, 2});
     s.start("E");
     s.screens->SwitchScreen();  // indoors
-    s.w.log.clear();
+    s.w.clearLog();
 
     s.tap(exit);
     EXPECT_EQ(s.entries("E/"), (Entries{"E/exitClick: （通常）スクリーンの切り替え",

@@ -147,7 +147,7 @@ public:
     void start(const std::string& area = "A") {
         w.frames(1);
         upwin->setCurrentScreen(area);
-        w.log.clear();
+        w.clearLog();
     }
 
     void tap(engine::GameObject* o) {
@@ -156,13 +156,13 @@ public:
         w->pointerUp({p.x, p.y});
     }
 
-    size_t count(const std::string& entry) const {
-        return static_cast<size_t>(std::count(w.log.begin(), w.log.end(), entry));
+    size_t count(const std::string& entry) {
+        return static_cast<size_t>(w.countEntry(entry));
     }
     // The entries that start with `prefix`, in order.
-    std::vector<std::string> entries(const std::string& prefix) const {
+    std::vector<std::string> entries(const std::string& prefix) {
         std::vector<std::string> out;
-        for (const auto& e : w.log)
+        for (const auto& e : w.entries())
             if (e.rfind(prefix, 0) == 0) out.push_back(e);
         return out;
     }

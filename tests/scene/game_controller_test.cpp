@@ -27,12 +27,6 @@ namespace {
 
 using engine::GameObject;
 
-bool loggedExactly(const testing_support::TestWorld& w, const std::string& entry) {
-    for (const auto& e : w.log)
-        if (e == entry) return true;
-    return false;
-}
-
 // A root of the scene, active or not.
 GameObject* rootNamed(engine::World& w, const std::string& name) {
     for (auto& r : w.roots())
@@ -130,7 +124,7 @@ TEST_F(GameControllerTest, LocationMoveJumpsOnlyFromTheScreensItServes) {
         SCOPED_TRACE("LocationMove(\"" + c.move + "\") from " + std::to_string(c.now));
         sc->now_screen = c.now;
         sc->prev_screen = -1;
-        w.log.clear();
+        w.clearLog();
         gc->LocationMove(c.move);
         if (c.to) {
             EXPECT_EQ(sc->now_screen, *c.to);
@@ -142,7 +136,7 @@ TEST_F(GameControllerTest, LocationMoveJumpsOnlyFromTheScreensItServes) {
             EXPECT_FALSE(sc->isFading);
         }
         if (c.move == "right") {
-            EXPECT_TRUE(loggedExactly(w, std::to_string(c.now)));
+            EXPECT_GT(w.countEntry(std::to_string(c.now)), 0);
         }
         bool number = c.move != "left" && c.move != "right" && c.move != "center";
         if (number && !c.to) {
@@ -205,7 +199,7 @@ TEST_F(ChapterWindowTest, TheCardAnswersATapOnlyOneSecondAfterTheRoomIsReadyAndO
     EXPECT_FALSE(gc->ChapterWindow);
     EXPECT_FALSE(w.logged("ChapterStart"));
     w.seconds(0.6);
-    EXPECT_TRUE(loggedExactly(w, "ChapterStart"));
+    EXPECT_GT(w.countEntry("ChapterStart"), 0);
 }
 
 // ---------------------------------------------------------------- stage clear
@@ -243,8 +237,8 @@ TEST_F(ResultWindowTest, TheResultWindowFadesInAndItsPartsAndNextButtonFollowOnT
     EXPECT_FALSE(gc->ResultWindowParts[2]);
 
     gc->OnStageClearEvent();
-    EXPECT_TRUE(loggedExactly(w, "OnStageClearEvent"));
-    EXPECT_TRUE(loggedExactly(w, "ネクストボタンを表示していいかチェック開始"));
+    EXPECT_GT(w.countEntry("OnStageClearEvent"), 0);
+    EXPECT_GT(w.countEntry("ネクストボタンを表示していいかチェック開始"), 0);
     EXPECT_TRUE(result->activeSelf());
     EXPECT_TRUE(gc->isFading);
     EXPECT_FALSE(menuBtn->activeSelf());
@@ -264,7 +258,7 @@ TEST_F(ResultWindowTest, TheResultWindowFadesInAndItsPartsAndNextButtonFollowOnT
     w.seconds(0.25);  // 2.1 s
     EXPECT_TRUE(innerNext->activeSelf());
     EXPECT_TRUE(innerNext->getComponent<engine::Button>()->enabled());
-    EXPECT_TRUE(loggedExactly(w, "バナーイベント完了 ネクスト有効化します"));
+    EXPECT_GT(w.countEntry("バナーイベント完了 ネクスト有効化します"), 0);
     for (int i : {0, 1, 3, 4, 5, 6, 8}) EXPECT_TRUE(parts[i]->activeSelf()) << parts[i]->name();
     EXPECT_FALSE(parts[7]->activeSelf());
     EXPECT_FALSE(parts[2]->activeSelf());  // the after-story window is left alone

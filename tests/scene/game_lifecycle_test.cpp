@@ -25,11 +25,6 @@ namespace {
 
 using engine::GameObject;
 
-int count(const std::vector<std::string>& log, const std::string& part) {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
-}
-
 // An area page's controller that only notes when its screen is shown.
 class ShownArea : public ABCDEFG {
 public:
@@ -165,7 +160,7 @@ TEST_F(GameLifecycleTest, AFocusGainWithoutAPauseCountsTheWholeSpanSaturated) {
     w.clock->seconds += 3;
     w->setFocus(true);
     EXPECT_EQ(game->total_sec, 2147483647);
-    EXPECT_EQ(count(w.log, "バックグラウンドに落ちて"), 2);
+    EXPECT_EQ(w.count("バックグラウンドに落ちて"), 2);
 }
 
 TEST_F(GameLifecycleTest, ReturningDuringARewardedVideoRefusesTheInterstitialAndKeepsTheCount) {

@@ -52,11 +52,6 @@ std::vector<std::string> names(const GameObject* parent) {
     return out;
 }
 
-int count(const std::vector<std::string>& log, const std::string& part) {
-    return static_cast<int>(
-        std::count_if(log.begin(), log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
-}
-
 using Names = std::vector<std::string>;
 
 // The strip as the scene has it: pages "A" … "G" in the content, an empty "Evacuation",
@@ -359,7 +354,7 @@ TEST_F(EntranceInterstitialTest, AfterAnEntranceInterstitialTheNextWaitsForTheLi
 
     sc->SwitchScreen();
     EXPECT_TRUE(w.logged("経過秒数 === "));
-    EXPECT_EQ(count(w.log, "入り口Ads表示します"), 1);
+    EXPECT_EQ(w.count("入り口Ads表示します"), 1);
     EXPECT_TRUE(overlay->activeSelf());
     const engine::DateTime shown = sc->show_time;
     EXPECT_EQ(shown, w->now());
@@ -367,16 +362,16 @@ TEST_F(EntranceInterstitialTest, AfterAnEntranceInterstitialTheNextWaitsForTheLi
     closeAdCard();
     loadInterstitial();
     waitUntilSinceShown(10, shown);
-    w.log.clear();
+    w.clearLog();
     sc->SwitchScreen();
     EXPECT_TRUE(w.logged("経過秒数 === 10"));
-    EXPECT_EQ(count(w.log, "入り口Ads表示します"), 0);
+    EXPECT_EQ(w.count("入り口Ads表示します"), 0);
     EXPECT_FALSE(w.logged("インタースティシャル動画在庫なし"));
     EXPECT_EQ(sc->show_time, shown);
 
     waitUntilSinceShown(31, shown);
     sc->SwitchScreen();
-    EXPECT_EQ(count(w.log, "入り口Ads表示します"), 1);
+    EXPECT_EQ(w.count("入り口Ads表示します"), 1);
     EXPECT_TRUE(overlay->activeSelf());
     EXPECT_GT(sc->show_time.seconds, shown.seconds);
 }
@@ -387,8 +382,8 @@ TEST_F(EntranceInterstitialTest, WithoutAnInterstitialInStockTheTimeMarkStays) {
     sc->SwitchScreen();
     w.seconds(1);
     sc->SwitchScreen();
-    EXPECT_EQ(count(w.log, "経過秒数 === "), 2);
-    EXPECT_EQ(count(w.log, "インタースティシャル動画在庫なし"), 2);
+    EXPECT_EQ(w.count("経過秒数 === "), 2);
+    EXPECT_EQ(w.count("インタースティシャル動画在庫なし"), 2);
     EXPECT_FALSE(w.logged("入り口Ads表示します"));
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_EQ(sc->show_time, engine::DateTime::minValue());
@@ -406,7 +401,7 @@ TEST_F(EntranceInterstitialTest, TheSwitchOffAndTheReviewKeepTheInterstitialAway
     loadInterstitial();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.log.clear();
+        w.clearLog();
         MainController::setAPPLY_CHECK(c.applyCheck);
         gc->ads_iriguti = c.iriguti;
         sc->SwitchScreen();

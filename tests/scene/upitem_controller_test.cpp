@@ -194,7 +194,7 @@ TEST_F(CloseUpTest, OtherActionWordsOnlyLog) {
     s.start("B");
     upitem().open("item_wood_box");
     for (const auto& c : cases) {
-        s.w.log.clear();
+        s.w.clearLog();
         auto* part = box->findChild(c.part);
         engine::PointerEvent tap{part, part, {}};
         upitem().action(&tap);

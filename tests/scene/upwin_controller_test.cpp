@@ -176,7 +176,7 @@ TEST_F(UpwinTest, TheBackButtonPopsTheLastWindowHidesTheLayerAndReportsTheComple
     EXPECT_EQ(delegate.events, (Names{"BeginPush", "BeginPop", "CompletePop"}));
 
     // Popping an empty stack removes nothing and ends hidden as well.
-    s.w.log.clear();
+    s.w.clearLog();
     stack().pop();
     EXPECT_EQ(s.count("UpwinController/task: （通常）前に表示させていたオブジェクト名()をスタックから削除します。"), 1u);
     EXPECT_EQ(s.count("UpwinController/content: （例外・通常）objectnameがNULLです。"), 2u);
@@ -271,7 +271,7 @@ TEST_F(UpwinTest, HierarchyLeavesObjectsAloneThatItCannotOrNeedNotReorder) {
         {s.upItem, s.upWindow, "UpwinController/hierarchy: （例外・通常）既に「UpItem」が「UpWindow」より前面にあります。"},
     };
     for (const auto& c : cases) {
-        s.w.log.clear();
+        s.w.clearLog();
         stack().hierarchy(c.front, c.back);
         EXPECT_EQ(s.count(c.entry), 1u) << c.entry;
         EXPECT_LT(s.upWindow->siblingIndex(), s.upItem->siblingIndex());

@@ -79,9 +79,9 @@ TEST_F(MusicTest, WithoutItsBundleARequestedTrackStopsWaitingOnceLoadingIsOver) 
     EXPECT_FALSE(sound->isLoaded("bgm"));
     EXPECT_TRUE(w.logged("the sound bundle \"bgm\" cannot be opened"));
     EXPECT_TRUE(w.logged("no music named \"mainbgm\""));
-    const auto waits = std::count(w.log.begin(), w.log.end(), "_playBGM()");
+    const auto waits = w.countEntry("_playBGM()");
     w.frames(10);
-    EXPECT_EQ(std::count(w.log.begin(), w.log.end(), "_playBGM()"), waits) << "the wait is over";
+    EXPECT_EQ(w.countEntry("_playBGM()"), waits) << "the wait is over";
 }
 
 TEST_F(MusicTest, VolumeIsMasterTimesFactorTimesTrackFactor) {

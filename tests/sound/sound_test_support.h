@@ -97,10 +97,10 @@ protected:
     }
 
     // The log entries from the first one containing `from` on.
-    std::vector<std::string> logFrom(const std::string& from) const {
+    std::vector<std::string> logFrom(const std::string& from) {
         std::vector<std::string> out;
         bool on = false;
-        for (const auto& e : w.log) {
+        for (const auto& e : w.entries()) {
             on = on || e.find(from) != std::string::npos;
             if (on) out.push_back(e);
         }

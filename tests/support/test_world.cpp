@@ -1,5 +1,6 @@
 #include "support/test_world.h"
 
+#include <algorithm>
 #include <random>
 
 namespace testing_support {
@@ -11,7 +12,7 @@ TestWorld::TestWorld() {
     engine::Log::setRecorder([this](std::string_view e) {
         // Entries keep their order: once one from another thread waits, later ones wait too.
         std::lock_guard lock(pendingMutex_);
-        if (std::this_thread::get_id() == mainThread_ && pending_.empty()) log.emplace_back(e);
+        if (std::this_thread::get_id() == mainThread_ && pending_.empty()) log_.emplace_back(e);
         else pending_.emplace_back(e);
     });
     engine::Services s;
@@ -32,7 +33,7 @@ TestWorld::~TestWorld() {
 
 void TestWorld::takeOtherThreadsEntries() {
     std::lock_guard lock(pendingMutex_);
-    log.insert(log.end(), pending_.begin(), pending_.end());
+    log_.insert(log_.end(), pending_.begin(), pending_.end());
     pending_.clear();
 }
 
@@ -51,11 +52,27 @@ void TestWorld::load(const std::string& name, const std::string& json) {
     frames(1);
 }
 
-bool TestWorld::logged(const std::string& part) {
+const std::vector<std::string>& TestWorld::entries() {
     takeOtherThreadsEntries();
-    for (auto& e : log)
-        if (e.find(part) != std::string::npos) return true;
-    return false;
+    return log_;
+}
+
+bool TestWorld::logged(const std::string& part) { return count(part) > 0; }
+
+int TestWorld::count(const std::string& part) {
+    const auto& all = entries();
+    return static_cast<int>(
+        std::count_if(all.begin(), all.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
+}
+
+int TestWorld::countEntry(const std::string& entry) {
+    const auto& all = entries();
+    return static_cast<int>(std::count(all.begin(), all.end(), entry));
+}
+
+void TestWorld::clearLog() {
+    takeOtherThreadsEntries();
+    log_.clear();
 }
 
 }  // namespace testing_support

@@ -45,11 +45,14 @@ public:
     void seconds(double s);
     // Loads a scene from a text and runs the frame that performs the load.
     void load(const std::string& name, const std::string& json);
+    // The log so far. Entries from other threads (ad callbacks, downloads), and any written
+    // after them, wait until the next frame or read of the log, so tests never race them and
+    // the order stays as written.
+    const std::vector<std::string>& entries();
     bool logged(const std::string& part);
-    // Entries written on this thread land here at once; entries from other threads (ad
-    // callbacks, downloads), and any written after them, are added at the next frame or
-    // look-up, so tests never race them and the order stays as written.
-    std::vector<std::string> log;
+    int count(const std::string& part);        // entries containing part
+    int countEntry(const std::string& entry);  // entries equal to entry
+    void clearLog();
 
     std::filesystem::path folder;
     std::shared_ptr<MemoryScenes> scenes = std::make_shared<MemoryScenes>();
@@ -59,6 +62,7 @@ public:
 private:
     void takeOtherThreadsEntries();
     std::thread::id mainThread_ = std::this_thread::get_id();
+    std::vector<std::string> log_;
     std::mutex pendingMutex_;
     std::vector<std::string> pending_;
 };
