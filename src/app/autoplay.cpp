@@ -54,7 +54,9 @@ AutoplayRunner::AutoplayRunner(GameApp& app, Screenshot screenshot, Present pres
 bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& failure) {
     for (auto& line : lines) {
         std::string why;
-        if (!execute(line, why)) {
+        bool passed = execute(line, why);
+        if (closed_) why = "the window was closed";
+        if (!passed || closed_) {
             failure = "line " + std::to_string(line.number) + ": " + line.text + ": " + why;
             return false;
         }
@@ -62,22 +64,24 @@ bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& fail
     return true;
 }
 
-void AutoplayRunner::step() {
+bool AutoplayRunner::step() {
+    if (closed_) return false;
     app_.frame(kFrame);
-    if (present_) present_();
+    if (present_ && !present_()) closed_ = true;
+    return !closed_;
 }
 
 void AutoplayRunner::advance(double seconds) {
     long frames = std::lround(seconds / kFrame);
-    for (long i = 0; i < frames; ++i) step();
+    for (long i = 0; i < frames && step(); ++i) {
+    }
 }
 
 bool AutoplayRunner::within(double seconds, const std::function<bool()>& condition) {
     long frames = std::lround(seconds / kFrame);
     for (long i = 0;; ++i) {
         if (condition()) return true;
-        if (i >= frames) return false;
-        step();
+        if (i >= frames || !step()) return false;
     }
 }
 

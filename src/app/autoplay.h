@@ -28,9 +28,10 @@ std::vector<ScriptLine> parseScript(const std::string& text);
 
 class AutoplayRunner {
 public:
-    // `screenshot` renders the current frame to a PNG; `present` shows a frame (windowed runs).
+    // `screenshot` renders the current frame to a PNG; `present` shows a frame (windowed runs)
+    // and answers false once the window has been closed (or the process asked to quit).
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
-    using Present = std::function<void()>;
+    using Present = std::function<bool()>;
 
     AutoplayRunner(GameApp& app, Screenshot screenshot, Present present = {});
     // Runs every line; on the first failure returns false with "line N: <command>: <why>".
@@ -41,7 +42,8 @@ private:
     bool tap(const std::string& name, std::string& why);
     bool select(const std::string& name, std::string& why);
     bool expect(const ScriptLine& line, std::string& why);
-    void step();
+    // One frame; false once the window is closed, and every later step does nothing.
+    bool step();
     void advance(double seconds);
     // Waits up to `seconds` for the condition, frame by frame; true when it held.
     bool within(double seconds, const std::function<bool()>& condition);
@@ -49,5 +51,6 @@ private:
     GameApp& app_;
     Screenshot screenshot_;
     Present present_;
+    bool closed_ = false;
     StatReader stats_;
 };

@@ -38,9 +38,9 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
         return engine::renderToPng(list, app.resources(), file, error);
     };
     auto present = [&] {
-        if (!window) return;
-        window->pump(app.world());
+        if (!window->pump(app.world())) return false;
         window->present(app.world());
+        return true;
     };
     AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
     std::string failure;

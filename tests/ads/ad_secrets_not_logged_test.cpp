@@ -172,7 +172,10 @@ TEST_P(AdSecretsNotLogged, WhileTheGameLoadsAndShowsItsAds) {
         app.launch();
         // Frames take real time, as on a phone, so that the server, the web view and the ad
         // network's thread keep pace with the simulated clock however busy the machine is.
-        AutoplayRunner runner(app, {}, [] { std::this_thread::sleep_for(std::chrono::microseconds(500)); });
+        AutoplayRunner runner(app, {}, [] {
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+            return true;
+        });
         std::string failure;
         EXPECT_TRUE(runner.run(parseScript(run.script), failure)) << failure;
         app.world().services().ads->drain();
