@@ -53,7 +53,7 @@ std::optional<AdNetworkConfig> parseAdNetworkConfig(const std::string& text, std
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range
         if (error) *error = std::string("not valid JSON: ") + e.what();
         return std::nullopt;
     }

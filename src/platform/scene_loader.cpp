@@ -47,6 +47,9 @@ bool parse(const std::string& file, const std::string& text, nlohmann::json& out
     } catch (const nlohmann::json::parse_error& e) {
         errors.push_back(file + ": " + where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" + e.what() + ")");
         return false;
+    } catch (const nlohmann::json::exception& e) {  // well formed, but a number out of range
+        errors.push_back(file + ": not valid JSON (" + e.what() + ")");
+        return false;
     }
     if (!out.is_object() || !out.contains("objects") || !out["objects"].is_array()) {
         errors.push_back(file + ": expected an object with a list \"objects\"");

@@ -8,7 +8,7 @@ bool Settings::loadJson(const std::string& text, std::string* error) {
     nlohmann::json j;
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range
         if (error) *error = std::string("settings are not valid JSON: ") + e.what();
         return false;
     }

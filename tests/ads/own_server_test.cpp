@@ -118,6 +118,7 @@ TEST(OwnServerConfig, AJsonFileSetsAnswersFaultsAndThePanel) {
         const char* mentions;
     } bad[] = {
         {"{", "not valid JSON"},
+        {R"({"port": 1E400})", "not valid JSON"},
         {"[]", "JSON object"},
         {R"({"fault": "sometimes"})", "config.fault"},
         {R"({"panel": {"slowSeconds": -1}})", "config.panel.slowSeconds"},

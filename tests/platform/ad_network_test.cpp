@@ -76,6 +76,7 @@ TEST(AdNetworkConfig, BadSettingsSayWhatIsWrong) {
     };
     const Case cases[] = {
         {"{\"rewarded\": {\"fill\": 1", "not valid JSON"},
+        {R"({"rewarded": {"latency": 1E400}})", "not valid JSON"},
         {"[1, 2]", "must be a JSON object"},
         {R"({"video": {}})", "unknown key \"video\""},
         {R"({"interstitial": {"fil": 1}})", "unknown key \"fil\" in \"interstitial\""},

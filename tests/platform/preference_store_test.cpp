@@ -226,6 +226,7 @@ TEST_F(PreferenceStoreTest, BrokenFilesReadAsDefaultsWithOneLogEntry) {
         {"text tagged int", replaced(good, "\"value\": 1", "\"value\": \"1\"")},
         {"int out of range", replaced(good, "\"value\": 1", "\"value\": 4294967296")},
         {"float out of range", replaced(good, "\"value\": 12.5", "\"value\": 1e300")},
+        {"number beyond a double", replaced(good, "\"value\": 12.5", "\"value\": 1E400")},
         {"entry without value", replaced(good, "\"value\": \"YES\"", "\"valu\": \"YES\"")},
     };
     for (const auto& [what, contents] : broken) {

@@ -111,6 +111,8 @@ TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
     } cases[] = {
         {"{\"objects\":[{\"name\":\"a\",}]}", "Bad: line 1, column", false},
         {"[1,2]", "expected an object with a list \"objects\"", false},
+        // Found by fuzzing: well-formed JSON whose number no double can hold.
+        {R"({"objects":[{"name":"a","x":55555555E555}]})", "Bad: not valid JSON", false},
         {R"({"objects":[{"name":"a","components":[{"type":"NoSuchClass"}]}]})", "unknown component class \"NoSuchClass\"", true},
         {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","colour":1}]}]})", "Bad: a/RegDerived.colour: unknown field", true},
         {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","count":"three"}]}]})", "RegDerived.count: expected a number", true},

@@ -134,7 +134,7 @@ bool applyConfigJson(ServerConfig& config, const std::string& text, std::string&
     json j;
     try {
         j = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number out of range
         error = std::string("not valid JSON: ") + e.what();
         return false;
     }

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "platform/settings.h"
+
+namespace {
+
+TEST(Settings, TextsAreKeptNumbersAndFlagsWrittenOutAndOtherValuesSkipped) {
+    engine::Settings s;
+    std::string error;
+    ASSERT_TRUE(s.loadJson(R"({"DOMAIN": "api.villa.example", "LIMIT": 10.5, "ON": true, "LIST": [1], "NONE": null})",
+                           &error))
+        << error;
+    EXPECT_EQ(s.get("DOMAIN"), "api.villa.example");
+    EXPECT_EQ(s.get("LIMIT"), "10.5");
+    EXPECT_EQ(s.get("ON"), "true");
+    EXPECT_FALSE(s.has("LIST"));
+    EXPECT_FALSE(s.has("NONE"));
+}
+
+TEST(Settings, ABadTextIsReportedAndLeavesTheValuesAsTheyWere) {
+    const struct {
+        const char* what;
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"torn", R"({"DOMAIN": "other)", "not valid JSON"},
+        {"empty", "", "not valid JSON"},
+        // Well formed, but no double holds the number.
+        {"number out of range", R"({"DOMAIN": "other", "LIMIT": 1E400})", "not valid JSON"},
+        {"not an object", R"(["DOMAIN", "other"])", "must be a JSON object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings s;
+        s.set("DOMAIN", "api.villa.example");
+        std::string error;
+        EXPECT_FALSE(s.loadJson(c.text, &error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_EQ(s.get("DOMAIN"), "api.villa.example");
+    }
+}
+
+}  // namespace
