@@ -27,6 +27,9 @@ const Value* Bindings::find(const std::string& name) const {
 
 namespace {
 constexpr int kMaxIncludeDepth = 16;
+// Files one scene may include in all. Shallow includes that each include the same file twice
+// grow twice as large with every level; this keeps such a file a quick error.
+constexpr int kMaxIncludes = 256;
 
 std::string where(const std::string& text, size_t byte) {
     size_t line = 1, col = 1;
@@ -134,9 +137,18 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
         else buildObjects(j["children"], obj.get(), roots, file, depth);
     }
     if (j.contains("include")) {
-        std::string inc = j["include"].is_string() ? j["include"].get<std::string>() : std::string();
+        if (!j["include"].is_string()) {
+            fatal_.push_back(file + ": " + place + ": \"include\" must be the name of a file");
+            return;
+        }
+        std::string inc = j["include"].get<std::string>();
         if (depth >= kMaxIncludeDepth) {
             fatal_.push_back(file + ": " + place + ": includes nest too deeply at \"" + inc + "\"");
+            return;
+        }
+        if (++includes_ > kMaxIncludes) {
+            fatal_.push_back(file + ": " + place + ": more than " + std::to_string(kMaxIncludes) +
+                             " included files at \"" + inc + "\"");
             return;
         }
         auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;

@@ -69,6 +69,7 @@ private:
     LoadContext ctx_;
     std::vector<std::shared_ptr<GameObject>>* roots_ = nullptr;
     std::vector<std::string> fatal_;
+    int includes_ = 0;  // files included so far by this scene
 };
 
 }  // namespace engine

@@ -130,4 +130,30 @@ TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
     }
 }
 
+TEST(SceneFiles, IncludesThatNeverEndAreCutShortWithAnError) {
+    const struct {
+        const char* what;
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"a file that includes itself", R"({"objects":[{"name":"a","include":"Loop"}]})",
+         "includes nest too deeply at \"Loop\""},
+        // Each level twice as large: unchecked, 2^16 copies.
+        {"a file that includes itself twice", R"({"objects":[{"name":"a","include":"Loop"},{"name":"b","include":"Loop"}]})",
+         "more than 256 included files at \"Loop\""},
+        {"an include that is not a name", R"({"objects":[{"name":"a","include":true}]})",
+         "a: \"include\" must be the name of a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        w.scenes->files["Loop"] = c.file;
+        w.load("Loop", c.file);
+        EXPECT_TRUE(w.logged(c.expected));
+        int objects = 0;
+        w->forEachObject([&](GameObject&) { ++objects; });
+        EXPECT_LE(objects, 2 * 257) << "the scene stops growing at the limit";
+    }
+}
+
 }  // namespace
