@@ -68,10 +68,23 @@ GameApp::~GameApp() {
     engine::Log::setRecorder({});
 }
 
+GameApp::OpenedBundle GameApp::openResources() const {
+    OpenedBundle out;
+    out.bundle = engine::ResourceBundle::open(options_.assets / "myresources", &out.error);
+    return out;
+}
+
+void GameApp::openResourcesInBackground() {
+    pendingResources_ = std::async(std::launch::async, [this] { return openResources(); });
+}
+
 bool GameApp::prepare(std::string& error) {
-    auto bundle = engine::ResourceBundle::open(options_.assets / "myresources", &error);
-    if (!bundle) return false;
-    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*bundle));
+    OpenedBundle opened = pendingResources_.valid() ? pendingResources_.get() : openResources();
+    if (!opened.bundle) {
+        error = opened.error;
+        return false;
+    }
+    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));
     settings_ = std::make_shared<engine::Settings>();
     if (auto text = resources_->text("settings")) {
         std::string why;

@@ -2,18 +2,20 @@
 // boot scene. A relaunch throws the engine away as a kill would and starts again with the
 // same data folder.
 #pragma once
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "platform/ad_config.h"
+#include "platform/resource_bundle.h"
 #include "platform/services.h"
 #include "platform/world.h"
 
 namespace engine {
-class ResourceBundle;
 class Settings;
 }  // namespace engine
 
@@ -22,6 +24,9 @@ public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
+    // Starts opening the pictures and scenes on a worker, so that the window can be made
+    // meanwhile; `prepare` takes them over.
+    void openResourcesInBackground();
     // Opens the bundles and settings; false (with a message) when the game cannot start.
     bool prepare(std::string& error);
     void launch();
@@ -36,7 +41,14 @@ public:
     size_t logSize() const;
 
 private:
+    struct OpenedBundle {
+        std::optional<engine::ResourceBundle> bundle;
+        std::string error;
+    };
+    OpenedBundle openResources() const;
+
     AppOptions options_;
+    std::future<OpenedBundle> pendingResources_;
     std::shared_ptr<const engine::ResourceBundle> resources_;
     std::shared_ptr<engine::Settings> settings_;
     std::shared_ptr<engine::WallClock> clock_;

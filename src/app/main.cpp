@@ -81,13 +81,18 @@ int main(int argc, char** argv) {
         ~SdlShutdown() { SDL_Quit(); }
     } sdlShutdown;
     GameApp app(*options);
-    if (!app.prepare(error)) return fail(error);
-    app.launch();
+    if (options->headless) {
+        if (!app.prepare(error)) return fail(error);
+        app.launch();
+        return runScript(app, nullptr);
+    }
 
-    if (options->headless) return runScript(app, nullptr);
-
+    // The renderer takes longest to start; the bundles are opened beside it.
+    app.openResourcesInBackground();
     engine::SdlWindow window;
-    if (!window.open(options->width, options->height, "Escape from the Seaside Villa", app.resources(), error))
-        return fail(error);
+    if (!window.open(options->width, options->height, "Escape from the Seaside Villa", error)) return fail(error);
+    if (!app.prepare(error)) return fail(error);
+    window.use(app.resources());
+    app.launch();
     return options->script.empty() ? play(app, window) : runScript(app, &window);
 }

@@ -22,8 +22,7 @@ SdlWindow::~SdlWindow() {
     if (window_) SDL_DestroyWindow(window_);
 }
 
-bool SdlWindow::open(int width, int height, const std::string& title, std::shared_ptr<const ResourceBundle> bundle,
-                     std::string& error) {
+bool SdlWindow::open(int width, int height, const std::string& title, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return false;
@@ -45,9 +44,12 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::share
     }
     // The design space, letterboxed into whatever size the window has.
     SDL_RenderSetLogicalSize(renderer_, 640, 1136);
+    return true;
+}
+
+void SdlWindow::use(std::shared_ptr<const ResourceBundle> bundle) {
     bundle_ = std::move(bundle);
     painter_ = std::make_unique<SdlPainter>(renderer_, bundle_);
-    return true;
 }
 
 bool SdlWindow::pump(World& world) {
@@ -97,7 +99,7 @@ void SdlWindow::present(World& world) {
     world.buildDrawList(list);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    painter_->paint(list);
+    if (painter_) painter_->paint(list);
     SDL_RenderPresent(renderer_);
 }
 

@@ -21,8 +21,9 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
-    bool open(int width, int height, const std::string& title, std::shared_ptr<const ResourceBundle> bundle,
-              std::string& error);
+    // Makes the window and its renderer; nothing is drawn until `use` names the pictures.
+    bool open(int width, int height, const std::string& title, std::string& error);
+    void use(std::shared_ptr<const ResourceBundle> bundle);
     // Delivers pending window events to the world; false once the player closed the window.
     bool pump(World& world);
     // Draws the world's current frame.
