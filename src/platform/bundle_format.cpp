@@ -51,7 +51,7 @@ std::uint32_t crc32(std::string_view bytes) {
     std::size_t n = bytes.size();
     std::uint32_t c = 0xFFFFFFFFu;
     // The four bytes of a word at tables k, k-1, k-2, k-3.
-    auto word = [&t](std::uint32_t w, int k) {
+    auto word = [&](std::uint32_t w, int k) {
         return t[k][w & 0xFF] ^ t[k - 1][(w >> 8) & 0xFF] ^ t[k - 2][(w >> 16) & 0xFF] ^ t[k - 3][w >> 24];
     };
     for (; n >= kSlices; p += kSlices, n -= kSlices)

@@ -190,7 +190,10 @@ void GameObject::stretchToFill() {
 Component* GameObject::attach(std::shared_ptr<Component> c) {
     if (!c) return nullptr;
     c->gameObject_ = this;
-    if (!c->classInfo_) c->classInfo_ = Registry::instance().find(std::type_index(typeid(*c)));
+    if (!c->classInfo_) {
+        Component& dynamic = *c;
+        c->classInfo_ = Registry::instance().find(std::type_index(typeid(dynamic)));
+    }
     components_.push_back(c);
     world_->registerComponent(c.get());
     if (activeInHierarchy_) world_->componentActivated(c.get());
