@@ -18,7 +18,7 @@
 #include "own-server/own_server.h"
 #include "platform/ad_network.h"
 #include "platform/log.h"
-#include "support/test_world.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -151,18 +151,13 @@ TEST_P(AdSecretsNotLogged, WhileTheGameLoadsAndShowsItsAds) {
     std::string error;
     ASSERT_TRUE(server.start(error)) << error;
 
-    testing_support::TestWorld scratch;  // for its temporary folder
-    scratch.world.reset();               // the game makes its own engine
+    testing_support::TestWorld scratch;
+    AppOptions o = testing_support::headlessGameIn(scratch);
     const auto adsFile = scratch.folder / "ads.json";
     std::ofstream(adsFile) << run.ads;
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = scratch.folder / "save";
-    o.assets = VILLA_ASSETS_DIR;
     o.settingsFile = kSettings;
     o.server = server.baseUrl();
     o.adsConfig = adsFile;
-    o.script = "inline";
 
     std::vector<std::string> log;
     {

@@ -6,7 +6,7 @@
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
-#include "support/test_world.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -20,15 +20,8 @@ class AutoplayClosedWindow : public ::testing::TestWithParam<ClosedWindowCase> {
 
 TEST_P(AutoplayClosedWindow, StopsAtTheLineItWasOnAndRunsNoFurtherFrame) {
     const ClosedWindowCase& c = GetParam();
-    testing_support::TestWorld scratch;  // for its temporary folder
-    scratch.world.reset();               // the game makes its own engine
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = scratch.folder / "save";
-    o.assets = VILLA_ASSETS_DIR;
-    o.settingsFile = std::string(VILLA_SOURCE_DIR) + "/content/settings.json";
-    o.script = "inline";
-    GameApp app(o);
+    testing_support::TestWorld scratch;
+    GameApp app(testing_support::headlessGameIn(scratch));
     std::string error;
     ASSERT_TRUE(app.prepare(error)) << error;
     app.launch();

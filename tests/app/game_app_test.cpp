@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/game_app.h"
-#include "support/test_world.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -18,13 +18,9 @@ class GamePrepare : public ::testing::TestWithParam<PrepareCase> {};
 
 TEST_P(GamePrepare, OpensTheBundleOrSaysWhichFileIsMissing) {
     const PrepareCase& c = GetParam();
-    testing_support::TestWorld scratch;  // for its temporary folder
-    scratch.world.reset();               // the game makes its own engine
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = scratch.folder / "save";
-    o.script = "inline";  // keeps the log to the test
-    o.assets = c.assetsPresent ? std::filesystem::path(VILLA_ASSETS_DIR) : scratch.folder / "no-assets";
+    testing_support::TestWorld scratch;
+    AppOptions o = testing_support::headlessGameIn(scratch);
+    if (!c.assetsPresent) o.assets = scratch.folder / "no-assets";
     GameApp app(o);
     if (c.inBackground) app.openResourcesInBackground();
     std::string error;

@@ -11,7 +11,7 @@
 #include "app/game_app.h"
 #include "platform/draw_list.h"
 #include "platform/offscreen.h"
-#include "support/test_world.h"
+#include "support/headless_game.h"
 
 namespace {
 
@@ -59,14 +59,8 @@ double difference(SDL_Surface* a, SDL_Surface* b) {
 }
 
 TEST(SceneRendering, EveryScreenShowsAPictureOfItsOwn) {
-    testing_support::TestWorld scratch;  // for its temporary folder
-    AppOptions o;
-    o.headless = true;
-    o.dataDir = scratch.folder / "save";
-    o.assets = VILLA_ASSETS_DIR;
-    o.script = "inline";
-    scratch.world.reset();  // the game makes its own engine
-    GameApp app(o);
+    testing_support::TestWorld scratch;
+    GameApp app(testing_support::headlessGameIn(scratch));
     std::string error;
     ASSERT_TRUE(app.prepare(error)) << error;
     app.launch();
