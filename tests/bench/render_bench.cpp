@@ -7,11 +7,14 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "bench_app.h"
 #include "platform/draw_list.h"
@@ -95,21 +98,6 @@ void countCommands(benchmark::State& state, const engine::DrawList& list) {
     state.counters["texts"] = texts;
 }
 
-void BM_PainterBusyFrame(benchmark::State& state) {
-    BusyScreen& screen = busyScreen();
-    Surface s;
-    engine::SdlPainter painter(s.renderer, screen.app->resources());
-    painter.paint(screen.list);  // pictures and texts decoded once, as a running game has them
-    for (auto _ : state) {
-        s.clear();
-        painter.paint(screen.list);
-        SDL_RenderPresent(s.renderer);
-    }
-    countCommands(state, screen.list);
-    state.counters["page"] = screen.page;
-}
-BENCHMARK(BM_PainterBusyFrame)->Unit(benchmark::kMicrosecond);
-
 // The bare program: the same pictures loaded with SDL_image, the same rectangles, plain
 // copies. Texts are rendered once up front and copied like pictures.
 constexpr float kHalfW = 320, kHalfH = 568;
@@ -120,74 +108,120 @@ SDL_Rect pixelRect(const engine::DrawCommand& c) {
             static_cast<int>(std::lround(b.w)), static_cast<int>(std::lround(b.h))};
 }
 
-void BM_BareSdlBusyFrame(benchmark::State& state) {
-    BusyScreen& screen = busyScreen();
-    Surface s;
-    const auto& bundle = *screen.app->resources();
+class BareLoop {
+public:
+    BareLoop(SDL_Renderer* renderer, const BusyScreen& screen) : renderer_(renderer) {
+        const auto& bundle = *screen.app->resources();
+        std::map<std::string, SDL_Texture*> loaded;
+        auto fontBytes = bundle.bytes("font");
+        for (auto& c : screen.list.commands()) {
+            auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
+            SDL_Rect dst = pixelRect(c);
+            if (c.kind == engine::DrawCommand::Kind::Sprite) {
+                auto it = loaded.find(c.sprite);
+                if (it == loaded.end()) {
+                    SDL_Texture* tex = nullptr;
+                    if (auto bytes = bundle.bytes(c.sprite))
+                        tex = IMG_LoadTexture_RW(renderer, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+                    if (tex) {
+                        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+                        owned_.push_back(tex);
+                    }
+                    it = loaded.emplace(c.sprite, tex).first;
+                }
+                const engine::Color& col = it->second ? c.color : c.placeholder;
+                ops_.push_back({it->second, dst, {ch(col.r), ch(col.g), ch(col.b), ch(col.a)}});
+            } else if (c.kind == engine::DrawCommand::Kind::Fill) {
+                ops_.push_back({nullptr, dst, {ch(c.color.r), ch(c.color.g), ch(c.color.b), ch(c.color.a)}});
+            } else if (fontBytes && !c.text.empty()) {
+                int size = std::max(6, static_cast<int>(std::lround(c.fontSize)));
+                TTF_Font*& f = fonts_[size];
+                if (!f) f = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes->data(), static_cast<int>(fontBytes->size())), 1, size);
+                SDL_Color col{ch(c.color.r), ch(c.color.g), ch(c.color.b), ch(c.color.a)};
+                SDL_Surface* text = f ? TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), col, std::max(1, dst.w)) : nullptr;
+                if (!text) continue;
+                SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, text);
+                SDL_Rect at{dst.x, dst.y, text->w, text->h};
+                SDL_FreeSurface(text);
+                if (!tex) continue;
+                owned_.push_back(tex);
+                ops_.push_back({tex, at, {255, 255, 255, 255}});
+            }
+        }
+    }
+    ~BareLoop() {
+        for (auto* t : owned_) SDL_DestroyTexture(t);
+        for (auto& [size, f] : fonts_)
+            if (f) TTF_CloseFont(f);
+    }
+    BareLoop(const BareLoop&) = delete;
+    BareLoop& operator=(const BareLoop&) = delete;
+
+    void draw() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        for (auto& op : ops_) {
+            if (op.tex) {
+                SDL_SetTextureColorMod(op.tex, op.fill.r, op.fill.g, op.fill.b);
+                SDL_SetTextureAlphaMod(op.tex, op.fill.a);
+                SDL_RenderCopy(renderer_, op.tex, nullptr, &op.dst);
+            } else {
+                SDL_SetRenderDrawColor(renderer_, op.fill.r, op.fill.g, op.fill.b, op.fill.a);
+                SDL_RenderFillRect(renderer_, &op.dst);
+            }
+        }
+    }
+
+private:
     struct Op {
         SDL_Texture* tex;
         SDL_Rect dst;
         SDL_Color fill;
     };
-    std::map<std::string, SDL_Texture*> loaded;
-    std::vector<SDL_Texture*> owned;
-    std::vector<Op> ops;
-    auto fontBytes = bundle.bytes("font");
-    std::map<int, TTF_Font*> fonts;
-    for (auto& c : screen.list.commands()) {
-        auto ch = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255)); };
-        SDL_Rect dst = pixelRect(c);
-        if (c.kind == engine::DrawCommand::Kind::Sprite) {
-            auto it = loaded.find(c.sprite);
-            if (it == loaded.end()) {
-                SDL_Texture* tex = nullptr;
-                if (auto bytes = bundle.bytes(c.sprite))
-                    tex = IMG_LoadTexture_RW(s.renderer, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-                if (tex) {
-                    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-                    owned.push_back(tex);
-                }
-                it = loaded.emplace(c.sprite, tex).first;
-            }
-            const engine::Color& col = it->second ? c.color : c.placeholder;
-            ops.push_back({it->second, dst, {ch(col.r), ch(col.g), ch(col.b), ch(col.a)}});
-        } else if (c.kind == engine::DrawCommand::Kind::Fill) {
-            ops.push_back({nullptr, dst, {ch(c.color.r), ch(c.color.g), ch(c.color.b), ch(c.color.a)}});
-        } else if (fontBytes && !c.text.empty()) {
-            int size = std::max(6, static_cast<int>(std::lround(c.fontSize)));
-            TTF_Font*& f = fonts[size];
-            if (!f) f = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes->data(), static_cast<int>(fontBytes->size())), 1, size);
-            SDL_Color col{ch(c.color.r), ch(c.color.g), ch(c.color.b), ch(c.color.a)};
-            SDL_Surface* text = f ? TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), col, std::max(1, dst.w)) : nullptr;
-            if (!text) continue;
-            SDL_Texture* tex = SDL_CreateTextureFromSurface(s.renderer, text);
-            SDL_Rect at{dst.x, dst.y, text->w, text->h};
-            SDL_FreeSurface(text);
-            if (!tex) continue;
-            owned.push_back(tex);
-            ops.push_back({tex, at, {255, 255, 255, 255}});
-        }
-    }
-    for (auto _ : state) {
-        s.clear();
-        SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
-        for (auto& op : ops) {
-            if (op.tex) {
-                SDL_SetTextureColorMod(op.tex, op.fill.r, op.fill.g, op.fill.b);
-                SDL_SetTextureAlphaMod(op.tex, op.fill.a);
-                SDL_RenderCopy(s.renderer, op.tex, nullptr, &op.dst);
-            } else {
-                SDL_SetRenderDrawColor(s.renderer, op.fill.r, op.fill.g, op.fill.b, op.fill.a);
-                SDL_RenderFillRect(s.renderer, &op.dst);
-            }
-        }
-        SDL_RenderPresent(s.renderer);
-    }
-    for (auto* t : owned) SDL_DestroyTexture(t);
-    for (auto& [size, f] : fonts)
-        if (f) TTF_CloseFont(f);
-    countCommands(state, screen.list);
+    SDL_Renderer* renderer_;
+    std::vector<Op> ops_;
+    std::vector<SDL_Texture*> owned_;
+    std::map<int, TTF_Font*> fonts_;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
-BENCHMARK(BM_BareSdlBusyFrame)->Unit(benchmark::kMicrosecond);
+
+// Each iteration paints one frame with the painter and one with the bare loop, so that both
+// meet the machine in the same state; frames of 20 ms on the CPU otherwise drift apart by
+// more than the difference being measured. The figures are medians over the pairs.
+void BM_PainterAgainstBareSdl(benchmark::State& state) {
+    BusyScreen& screen = busyScreen();
+    Surface s;
+    engine::SdlPainter painter(s.renderer, screen.app->resources());
+    painter.paint(screen.list);  // pictures and texts decoded once, as a running game has them
+    BareLoop bare(s.renderer, screen);
+    using Clock = std::chrono::steady_clock;
+    auto micros = [](Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); };
+    std::vector<double> painted, copied, ratios;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        s.clear();
+        painter.paint(screen.list);
+        SDL_RenderPresent(s.renderer);
+        const auto t1 = Clock::now();
+        s.clear();
+        bare.draw();
+        SDL_RenderPresent(s.renderer);
+        const auto t2 = Clock::now();
+        painted.push_back(micros(t1 - t0));
+        copied.push_back(micros(t2 - t1));
+        ratios.push_back(painted.back() / copied.back());
+    }
+    state.counters["painter_us"] = median(painted);
+    state.counters["bare_us"] = median(copied);
+    state.counters["ratio"] = median(ratios);
+    state.counters["pairs"] = static_cast<double>(ratios.size());
+    countCommands(state, screen.list);
+    state.counters["page"] = screen.page;
+}
+BENCHMARK(BM_PainterAgainstBareSdl)->Unit(benchmark::kMicrosecond)->MinTime(4);
 
 }  // namespace
