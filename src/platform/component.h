@@ -29,7 +29,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // The engine's own Update only notes that there is nothing to do, so that a component
+    // without one of its own is not visited again.
+    virtual void Update() { updateDoesNothing_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app lost or regained the focus, or went to or came back from the background.
@@ -79,8 +81,8 @@ private:
     const ClassInfo* classInfo_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
-    bool started_ = false;
     bool onEnableCalled_ = false;
+    bool updateDoesNothing_ = false;
 };
 
 }  // namespace engine

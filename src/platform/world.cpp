@@ -63,21 +63,26 @@ void World::frame(double dt, double realDt) {
 
 void World::runUpdates() {
     // Every component that has not started yet starts first, in scene order; then every
-    // started one updates. Components created meanwhile wait for the next frame.
+    // started one updates. Components created meanwhile wait for the next frame. Components
+    // whose Update does nothing are found on their first one and left out afterwards.
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        auto c = components_[i].lock();
-        if (!c || c->started_ || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        c->started_ = true;
+        if (components_[i].started) continue;
+        auto c = components_[i].ref.lock();
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        components_[i].started = true;
         c->Start();
     }
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        auto c = components_[i].lock();
-        if (!c || !c->started_ || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+        if (!components_[i].started || components_[i].idle) continue;
+        auto c = components_[i].ref.lock();
+        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         c->Update();
+        if (c->updateDoesNothing_) components_[i].idle = true;
     }
-    // Forget components that are gone.
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& w) { return w.expired(); }),
+    if (!componentsMayHaveGone_) return;
+    componentsMayHaveGone_ = false;
+    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& e) { return e.ref.expired(); }),
                       components_.end());
 }
 
@@ -124,7 +129,7 @@ void World::stopRoutinesOf(Component* owner) {
 
 // ---------------------------------------------------------------- components
 
-void World::registerComponent(Component* c) { components_.push_back(c->weak_from_this()); }
+void World::registerComponent(Component* c) { components_.push_back({c->weak_from_this()}); }
 
 void World::componentActivated(Component* c) {
     auto keep = c->shared_from_this();
@@ -200,6 +205,7 @@ void World::destroyNow(GameObject* obj) {
         stopRoutinesOf(c.get());
     }
     obj->destroyed_ = true;
+    componentsMayHaveGone_ = true;
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
     obj->parent_ = nullptr;
@@ -219,6 +225,7 @@ void World::destroyPending() {
         stopRoutinesOf(c.get());
         auto& list = c->gameObject_->components_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        componentsMayHaveGone_ = true;
     }
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
@@ -299,6 +306,8 @@ void World::performSceneLoad() {
         return;
     }
     SceneLoader loader(*this);
+    // Whatever happens, the objects built or thrown away take their components with them.
+    componentsMayHaveGone_ = true;
     auto built = loader.build(name, *text);
     for (auto& e : built.errors) Log::write(e);
     if (!built.ok) {
@@ -320,6 +329,8 @@ GameObject* World::instantiateTemplate(const std::string& name) {
         return nullptr;
     }
     SceneLoader loader(*this);
+    // Whatever happens, the objects built or thrown away take their components with them.
+    componentsMayHaveGone_ = true;
     auto built = loader.build(name, *text);
     for (auto& e : built.errors) Log::write(e);
     if (!built.ok || built.roots.size() != 1) {

@@ -122,8 +122,16 @@ private:
     Services services_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::shared_ptr<GameObject>> roots_;
-    std::vector<std::weak_ptr<Component>> components_;
-    std::vector<std::weak_ptr<Component>> startQueue_;
+    // Every component in creation order, with what the frame loop knows of it without
+    // touching the component: whether it has started, and whether its Update does nothing.
+    struct ComponentEntry {
+        std::weak_ptr<Component> ref;
+        bool started = false;
+        bool idle = false;
+    };
+    std::vector<ComponentEntry> components_;
+    // Set when a component may have gone, so the next frame forgets the expired entries.
+    bool componentsMayHaveGone_ = false;
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
     std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;

@@ -27,6 +27,14 @@ public:
 };
 const ClassRegistration<Probe> probeReg("LifecycleProbe", "Component", [](auto& c) { c.field("tag", &Probe::tag); });
 
+// Starts, but has no Update of its own.
+class StartOnly : public Component {
+public:
+    void Start() override {
+        if (journal) journal->push_back("still:Start");
+    }
+};
+
 struct LifecycleTest : ::testing::Test {
     std::vector<std::string> seen;
     TestWorld w;
@@ -49,6 +57,38 @@ TEST_F(LifecycleTest, AwakeAndOnEnableOnActivationStartBeforeFirstUpdate) {
     o->setActive(true);
     EXPECT_EQ(seen, (std::vector<std::string>{"probe:OnDisable", "probe:OnEnable"})) << "Awake and Start run once";
     (void)p;
+}
+
+TEST_F(LifecycleTest, ComponentsWithoutAnUpdateAreLeftOutWhileTheOthersKeepTheirTurns) {
+    auto probe = [&](const std::string& tag, bool shown = true) {
+        auto* o = w->createObject(tag);
+        o->setActive(false);
+        o->addComponent<Probe>()->tag = tag;
+        o->setActive(shown);
+        return o;
+    };
+    auto* a = probe("a");
+    w->createObject("still")->addComponent<StartOnly>();
+    auto* c = probe("c", false);
+    w.frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "still:Start", "a:Update",
+                                              "a:Update"}));
+    seen.clear();
+    c->setActive(true);
+    a->setActive(false);
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"c:Awake", "c:OnEnable", "a:OnDisable", "c:Start", "c:Update"}))
+        << "a component first seen inactive still starts once it is shown";
+    seen.clear();
+    a->setActive(true);
+    w->destroy(c);
+    w.frames(1);
+    auto* d = probe("d");
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a:OnEnable", "a:Update", "c:OnDisable", "c:OnDestroy", "d:Awake",
+                                              "d:OnEnable", "d:Start", "a:Update", "d:Update"}))
+        << "a component shown again updates again, and one made after a destroy takes its turn in order";
+    (void)d;
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredButReferencesReadNoneAtOnce) {
