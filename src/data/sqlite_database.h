@@ -34,6 +34,14 @@ SqlValue ToSqlValue(const T& v) {
     else return std::string(std::string_view(v));
 }
 
+// What the last failing call of a connection said: SQLite's extended result code, the
+// operating system's error number behind it (0 when none) and SQLite's message.
+struct SqliteFailure {
+    int code = 0;
+    int systemErrno = 0;
+    std::string message;
+};
+
 class SqliteDatabase {
 public:
     // Opens (creating it and its folder if needed) the database file, in WAL journal mode with
@@ -45,6 +53,10 @@ public:
 
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& Path() const { return path_; }
+    // The most recent failure of this connection (opening included); code 0 when none yet.
+    const SqliteFailure& LastFailure() const { return lastFailure_; }
+    // How many statements of this connection have failed so far.
+    unsigned long long FailureCount() const { return failures_; }
 
     // Runs a statement and returns one record per row. Each result column fills the field of
     // the same name; fields without a column, and columns holding NULL, keep their defaults.
@@ -74,17 +86,22 @@ public:
 
 private:
     friend class SqliteTransaction;
+    friend class SqlitePrepared;
 
     // A prepared statement with its parameters bound; finalised when it goes out of scope.
     class Statement {
     public:
         Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params, const char* operation);
+        // Prepared without parameters; `rebind` sets them before each run.
+        Statement(SqliteDatabase& db, const std::string& sql, const char* operation);
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
         // Advances to the next row: true while a row is ready, false when done or failed.
         bool step();
+        // Makes a prepared statement ready for another run with new parameters.
+        bool rebind(const SqlParams& params);
         bool failed() const { return failed_; }
         int columnCount() const;
         std::string_view columnName(int column) const;
@@ -93,7 +110,10 @@ private:
         std::string textAt(int column) const;
 
     private:
-        void fail(const std::string& message);
+        bool prepare();
+        bool bind(const SqlParams& params);
+        void fail();
+        void fail(int code, const std::string& message);
         SqliteDatabase& db_;
         const std::string& sql_;
         const char* operation_;
@@ -102,13 +122,30 @@ private:
     };
 
     // Logs a failure and counts it, so that an open transaction knows not to commit.
-    void reportFailure(const char* operation, const std::string& message, const std::string& sql);
+    void reportFailure(const char* operation, int code, const std::string& message, const std::string& sql);
     bool inTransaction() const;
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     unsigned long long failures_ = 0;
+    SqliteFailure lastFailure_;
     int savepointDepth_ = 0;
+};
+
+// A statement prepared once and run many times, each run with its own parameters: the
+// import's INSERT, which would otherwise be compiled again for every row. Failures are
+// logged and counted as those of any statement of the connection.
+class SqlitePrepared {
+public:
+    SqlitePrepared(SqliteDatabase& db, std::string sql);
+    SqlitePrepared(const SqlitePrepared&) = delete;
+    SqlitePrepared& operator=(const SqlitePrepared&) = delete;
+
+    void Execute(const SqlParams& params);
+
+private:
+    std::string sql_;
+    SqliteDatabase::Statement statement_;
 };
 
 // A transaction scope. Scopes nest: the outermost one is the transaction, inner ones are
