@@ -58,7 +58,7 @@ void BootController::Awake() {
 void BootController::openDatabase() {
     httpcsvloader->dbManager.reset();
     db_.reset();  // one connection at a time: the old one lets go of the file first
-    db_ = OpenGameDatabase(world().services().dataDir);
+    db_ = OpenGameDatabase(world().services().dataDir, kBootBusyTimeoutMilliseconds);
     httpcsvloader->dbManager = db_;
 }
 
@@ -134,13 +134,22 @@ bool BootController::SetUpDatabase() {
     // One transaction replaces whatever game tables are there, so that a kill at any instant
     // leaves either no committed seed (and "CREATETABLE" still "NO") or a complete one.
     SqliteTransaction tx(*db_);
-    db_->DropTable<ObjectDataSource>();
-    db_->DropTable<ProgressDataSource>();
-    db_->CreateTable<ObjectDataSource>();
-    engine::Log::write("ObjectDataSource Table 作成");
-    db_->CreateTable<ProgressDataSource>();
-    engine::Log::write("ProgressDataSource Table 作成");
-    Import("SAVEDATA");
+    // Once a statement has failed the transaction cannot be kept: the rest is not tried, so a
+    // save locked elsewhere costs one busy timeout an attempt, not one a statement.
+    auto unlessFailed = [&](auto&& work) {
+        if (!tx.Failed()) work();
+    };
+    unlessFailed([&] { db_->DropTable<ObjectDataSource>(); });
+    unlessFailed([&] { db_->DropTable<ProgressDataSource>(); });
+    unlessFailed([&] {
+        db_->CreateTable<ObjectDataSource>();
+        engine::Log::write("ObjectDataSource Table 作成");
+    });
+    unlessFailed([&] {
+        db_->CreateTable<ProgressDataSource>();
+        engine::Log::write("ProgressDataSource Table 作成");
+    });
+    unlessFailed([&] { Import("SAVEDATA"); });
     // An import that failed raised nothing, so its handler is still subscribed: it goes now,
     // or the next attempt would import the progress once for every failed one.
     httpcsvloader->ObjectCompleteInsertHandler.remove(kObjectHandler);
@@ -257,7 +266,8 @@ bool BootController::moveSaveAside() {
     // go first: a kill halfway must never leave a journal beside a file it does not belong to.
     for (const char* ending : {"-shm", "-wal", ""}) {
         const std::filesystem::path from = save.string() + ending;
-        if (!std::filesystem::exists(from, ec)) continue;
+        // An empty file holds nothing to keep (SQLite makes one when it opens a new save).
+        if (!std::filesystem::exists(from, ec) || std::filesystem::file_size(from, ec) == 0) continue;
         std::filesystem::rename(from, target + ending, ec);
         if (ec) {
             engine::Log::write("BootController/SaveNewGame: （例外）" + from.filename().string() +

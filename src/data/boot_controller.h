@@ -22,6 +22,8 @@ public:
     // Checks of the save before the player is asked; one second apart.
     static constexpr int kSaveAttempts = 3;
     static constexpr double kSaveRetrySeconds = 1.0;
+    // The boot waits this long for a lock held elsewhere: its attempts are the patience.
+    static constexpr int kBootBusyTimeoutMilliseconds = 1000;
 
     std::string isSyokaikidouString;  // "YES" on a first launch, "NO" otherwise
     bool isSavedatasource = false;

@@ -63,6 +63,7 @@ struct QueryManager::Step {
 void QueryManager::stepNotKept(SaveFault fault) {
     engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
                        "。セーブデータの状態に戻します。");
+    if (!gameObject()) return;  // not in a scene: nothing shows the step
     Toast::Show(std::string(SaveFaultWords(fault)) + ".\nThat was not saved: please try again.");
     world().loadScene(world().activeSceneName());
 }
@@ -160,7 +161,14 @@ void QueryManager::UpdObjectData(const std::string& key, const std::string& valu
     }
 
     const std::string milestone = MilestoneEventFor(key, value);
-    if (tx.Commit() && !milestone.empty()) FireMilestone(milestone);
+    if (tx.Commit()) {
+        if (!milestone.empty()) FireMilestone(milestone);
+        return;
+    }
+    // Inside a step the step's own commit fails too and answers for it; a write of its own
+    // (a pointer-down, a routine between frames) is answered here.
+    auto step = step_.lock();
+    if (!step || !step->tx) stepNotKept(SaveFaultOf(db.LastFailure()));
 }
 
 // ---------------------------------------------------------------- progress and hints

@@ -21,7 +21,7 @@ struct JournalMode {
 
 // ---------------------------------------------------------------- connection
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : path_(file) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMilliseconds) : path_(file) {
     // SQLite would take an empty name for a throw-away database: the save would be lost.
     if (file.empty()) {
         lastFailure_ = {SQLITE_CANTOPEN, 0, "no database file given"};
@@ -41,7 +41,7 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : path_(file) 
         return;
     }
     db_ = db;
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
     // WAL keeps the save intact when the app is killed in the middle of a write.
     auto modes = Query<JournalMode>("PRAGMA journal_mode=WAL");
     if (!modes.empty() && modes.front().journal_mode != "wal")
@@ -67,9 +67,10 @@ void SqliteDatabase::reportFailure(const char* operation, int code, const std::s
 
 bool SqliteDatabase::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir) {
+std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir, int busyTimeoutMilliseconds) {
     // Without a data folder the save would land in whatever folder the app was started from.
-    return std::make_shared<SqliteDatabase>(dataDir.empty() ? dataDir : dataDir / kDatabaseFileName);
+    return std::make_shared<SqliteDatabase>(dataDir.empty() ? dataDir : dataDir / kDatabaseFileName,
+                                            busyTimeoutMilliseconds);
 }
 
 // ---------------------------------------------------------------- statements

@@ -46,7 +46,7 @@ class SqliteDatabase {
 public:
     // Opens (creating it and its folder if needed) the database file, in WAL journal mode with
     // a busy timeout. A file that cannot be opened is logged; every call then fails softly.
-    explicit SqliteDatabase(const std::filesystem::path& file);
+    explicit SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
@@ -175,7 +175,8 @@ private:
 };
 
 // The game database in a data folder; a closed connection when no folder is given.
-std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir);
+std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir,
+                                                 int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
 
 template <class R>
 std::vector<R> SqliteDatabase::Query(const std::string& sql, const SqlParams& params) {
