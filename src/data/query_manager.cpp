@@ -64,7 +64,7 @@ void QueryManager::stepNotKept(SaveFault fault) {
     engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
                        "。セーブデータの状態に戻します。");
     if (!gameObject()) return;  // not in a scene: nothing shows the step
-    Toast::Show(std::string(SaveFaultWords(fault)) + ".\nThat was not saved: please try again.");
+    Toast::Show(std::string(SaveFaultWords(fault)) + ".\nNot saved: please try again.");
     world().loadScene(world().activeSceneName());
 }
 
