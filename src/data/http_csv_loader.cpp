@@ -109,7 +109,7 @@ SqliteDatabase* HttpCsvLoader::database() {
 // ---------------------------------------------------------------- import
 
 bool HttpCsvLoader::ViewCSV(const std::string& _text, const std::string& sourcename) {
-    engine::Log::write("ViewCSV === " + _text);
+    if (echoText) engine::Log::write("ViewCSV === " + _text);
     engine::Log::write("sourcename === " + sourcename);
     const ImportTarget* target = findTarget(sourcename);
     if (!target) {
@@ -123,6 +123,7 @@ bool HttpCsvLoader::ViewCSV(const std::string& _text, const std::string& sourcen
     }
 
     SqliteTransaction tx(*db);
+    SqlitePrepared insert(*db, target->insert);
     const auto lines = splitLines(_text);
     for (size_t i = 1; i < lines.size() && !tx.Failed(); ++i) {
         const size_t have = fieldCount(lines[i]);
@@ -130,7 +131,7 @@ bool HttpCsvLoader::ViewCSV(const std::string& _text, const std::string& sourcen
             engine::Log::write("HttpCsvLoader/ViewCSV: （例外・通常）" + sourcename + " の " + std::to_string(i + 1) +
                                " 行目は項目が " + std::to_string(have) + " 個です（" + std::to_string(target->fields) +
                                " 個必要）。足りない項目は NULL にします: " + std::string(lines[i]));
-        db->Execute(target->insert, lineParams(lines[i], target->fields));
+        insert.Execute(lineParams(lines[i], target->fields));
     }
     if (!tx.Commit()) {
         logError("ViewCSV", sourcename + " の取り込みを取り消しました");

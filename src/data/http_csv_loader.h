@@ -49,6 +49,9 @@ public:
     // that the import joins the transaction it has open; without one, the game database of
     // the data folder is opened on first use.
     std::shared_ptr<SqliteDatabase> dbManager;
+    // Whether an import writes the text it was given to the log. A set-up that is tried again
+    // turns it off, so that the retries do not repeat the master data in the log each time.
+    bool echoText = true;
 
     void OnDestroy() override;
 

@@ -4,6 +4,8 @@
 
 
 #include "data/milestone.h"
+#include "data/save_state.h"
+#include "flow/toast.h"
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/services.h"
@@ -46,12 +48,25 @@ constexpr std::array<int SaveDataSource::*, 4> minigameFlags = {
 // or all three written. The transaction begins with the step's first write, so the many steps
 // that write nothing cost nothing.
 struct QueryManager::Step {
+    engine::Ref<QueryManager> owner;
     std::shared_ptr<SqliteDatabase> db;
     std::optional<SqliteTransaction> tx;
     ~Step() {
-        if (tx) tx->Commit();
+        if (!tx || tx->Commit()) return;
+        if (QueryManager* q = owner.get()) q->stepNotKept(SaveFaultOf(db->LastFailure()));
     }
 };
+
+// The room already shows what the step did (an item in the box, a lock open, a picture
+// gone), but the save does not hold it. The scene is built again from the save, which every
+// script restores itself from, and the player hears why; the next tap tries again.
+void QueryManager::stepNotKept(SaveFault fault) {
+    engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
+                       "。セーブデータの状態に戻します。");
+    if (!gameObject()) return;  // not in a scene: nothing shows the step
+    Toast::Show(std::string(SaveFaultWords(fault)) + ".\nNot saved: please try again.");
+    world().loadScene(world().activeSceneName());
+}
 
 void QueryManager::Awake() {
     if (!dbManager) dbManager = OpenGameDatabase(world().services().dataDir);
@@ -65,6 +80,7 @@ void QueryManager::Awake() {
 void QueryManager::joinStep() {
     auto step = step_.lock();
     if (!step || step->tx || !dbManager || !dbManager->IsOpen()) return;
+    step->owner = refAs<QueryManager>();
     step->db = dbManager;
     step->tx.emplace(*dbManager);
 }
@@ -145,7 +161,14 @@ void QueryManager::UpdObjectData(const std::string& key, const std::string& valu
     }
 
     const std::string milestone = MilestoneEventFor(key, value);
-    if (tx.Commit() && !milestone.empty()) FireMilestone(milestone);
+    if (tx.Commit()) {
+        if (!milestone.empty()) FireMilestone(milestone);
+        return;
+    }
+    // Inside a step the step's own commit fails too and answers for it; a write of its own
+    // (a pointer-down, a routine between frames) is answered here.
+    auto step = step_.lock();
+    if (!step || !step->tx) stepNotKept(SaveFaultOf(db.LastFailure()));
 }
 
 // ---------------------------------------------------------------- progress and hints

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/save_state.h"
 #include "data/sqlite_database.h"
 #include "platform/component.h"
 
@@ -71,6 +72,8 @@ private:
     bool hasDatabase(const char* operation);
     // Makes the write about to happen part of the current tap's or frame's transaction.
     void joinStep();
+    // A step's transaction could not be committed: the scene goes back to what the save holds.
+    void stepNotKept(SaveFault fault);
 
     struct Step;
     std::weak_ptr<Step> step_;

@@ -21,9 +21,10 @@ struct JournalMode {
 
 // ---------------------------------------------------------------- connection
 
-SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : path_(file) {
+SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMilliseconds) : path_(file) {
     // SQLite would take an empty name for a throw-away database: the save would be lost.
     if (file.empty()) {
+        lastFailure_ = {SQLITE_CANTOPEN, 0, "no database file given"};
         engine::Log::write("SqliteDatabase/Open: （例外）データベースのファイルが指定されていません");
         return;
     }
@@ -32,13 +33,15 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file) : path_(file) 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        engine::Log::write(std::string("SqliteDatabase/Open: （例外）") + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)) +
-                           ": " + file.string());
+        lastFailure_ = {db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_system_errno(db) : 0,
+                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+        ++failures_;
+        engine::Log::write("SqliteDatabase/Open: （例外）" + lastFailure_.message + ": " + file.string());
         sqlite3_close(db);
         return;
     }
     db_ = db;
-    sqlite3_busy_timeout(db_, kBusyTimeoutMilliseconds);
+    sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
     // WAL keeps the save intact when the app is killed in the middle of a write.
     auto modes = Query<JournalMode>("PRAGMA journal_mode=WAL");
     if (!modes.empty() && modes.front().journal_mode != "wal")
@@ -55,16 +58,19 @@ void SqliteDatabase::Execute(const std::string& sql, const SqlParams& params) {
     }
 }
 
-void SqliteDatabase::reportFailure(const char* operation, const std::string& message, const std::string& sql) {
+void SqliteDatabase::reportFailure(const char* operation, int code, const std::string& message,
+                                   const std::string& sql) {
     ++failures_;
+    lastFailure_ = {code, db_ && code != SQLITE_MISUSE ? sqlite3_system_errno(db_) : 0, message};
     engine::Log::write(std::string("SqliteDatabase/") + operation + ": （例外）" + message + "  SQL = " + sql);
 }
 
 bool SqliteDatabase::inTransaction() const { return db_ && !sqlite3_get_autocommit(db_); }
 
-std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir) {
+std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir, int busyTimeoutMilliseconds) {
     // Without a data folder the save would land in whatever folder the app was started from.
-    return std::make_shared<SqliteDatabase>(dataDir.empty() ? dataDir : dataDir / kDatabaseFileName);
+    return std::make_shared<SqliteDatabase>(dataDir.empty() ? dataDir : dataDir / kDatabaseFileName,
+                                            busyTimeoutMilliseconds);
 }
 
 // ---------------------------------------------------------------- statements
@@ -72,20 +78,33 @@ std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& da
 SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params,
                                      const char* operation)
     : db_(db), sql_(sql), operation_(operation) {
+    if (prepare()) bind(params);
+}
+
+SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql, const char* operation)
+    : db_(db), sql_(sql), operation_(operation) {
+    prepare();
+}
+
+bool SqliteDatabase::Statement::prepare() {
     if (!db_.db_) {
-        fail("データベースが開かれていません");
-        return;
+        fail(db_.lastFailure_.code ? db_.lastFailure_.code : SQLITE_CANTOPEN, "データベースが開かれていません");
+        return false;
     }
     // SQLite may abandon a transaction on its own (a full disk); statements that follow would
     // then be committed one by one, so they are refused until the scope has ended.
     if (db_.savepointDepth_ > 0 && !db_.inTransaction()) {
-        fail("トランザクションが中断されています");
-        return;
+        fail(SQLITE_ABORT, "トランザクションが中断されています");
+        return false;
     }
-    if (sqlite3_prepare_v2(db_.db_, sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK) {
-        fail(sqlite3_errmsg(db_.db_));
-        return;
+    if (sqlite3_prepare_v2(db_.db_, sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr) != SQLITE_OK) {
+        fail();
+        return false;
     }
+    return true;
+}
+
+bool SqliteDatabase::Statement::bind(const SqlParams& params) {
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         int rc = std::visit(
@@ -99,10 +118,24 @@ SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql,
             },
             params[i]);
         if (rc != SQLITE_OK) {
-            fail(sqlite3_errmsg(db_.db_));
-            return;
+            fail();
+            return false;
         }
     }
+    return true;
+}
+
+bool SqliteDatabase::Statement::rebind(const SqlParams& params) {
+    failed_ = false;
+    // Not prepared yet (no connection, a refused transaction): every run tries as the first did.
+    if (!stmt_) return prepare() && bind(params);
+    if (db_.savepointDepth_ > 0 && !db_.inTransaction()) {
+        fail(SQLITE_ABORT, "トランザクションが中断されています");
+        return false;
+    }
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    return bind(params);
 }
 
 SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
@@ -111,13 +144,15 @@ bool SqliteDatabase::Statement::step() {
     if (failed_ || !stmt_) return false;
     int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE) fail(sqlite3_errmsg(db_.db_));
+    if (rc != SQLITE_DONE) fail();
     return false;
 }
 
-void SqliteDatabase::Statement::fail(const std::string& message) {
+void SqliteDatabase::Statement::fail() { fail(sqlite3_extended_errcode(db_.db_), sqlite3_errmsg(db_.db_)); }
+
+void SqliteDatabase::Statement::fail(int code, const std::string& message) {
     failed_ = true;
-    db_.reportFailure(operation_, message, sql_);
+    db_.reportFailure(operation_, code, message, sql_);
 }
 
 int SqliteDatabase::Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
@@ -136,6 +171,17 @@ long long SqliteDatabase::Statement::integerAt(int column) const { return sqlite
 std::string SqliteDatabase::Statement::textAt(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+// ---------------------------------------------------------------- prepared statements
+
+SqlitePrepared::SqlitePrepared(SqliteDatabase& db, std::string sql)
+    : sql_(std::move(sql)), statement_(db, sql_, "Execute") {}
+
+void SqlitePrepared::Execute(const SqlParams& params) {
+    if (!statement_.rebind(params)) return;
+    while (statement_.step()) {
+    }
 }
 
 // ---------------------------------------------------------------- transactions

@@ -34,17 +34,29 @@ SqlValue ToSqlValue(const T& v) {
     else return std::string(std::string_view(v));
 }
 
+// What the last failing call of a connection said: SQLite's extended result code, the
+// operating system's error number behind it (0 when none) and SQLite's message.
+struct SqliteFailure {
+    int code = 0;
+    int systemErrno = 0;
+    std::string message;
+};
+
 class SqliteDatabase {
 public:
     // Opens (creating it and its folder if needed) the database file, in WAL journal mode with
     // a busy timeout. A file that cannot be opened is logged; every call then fails softly.
-    explicit SqliteDatabase(const std::filesystem::path& file);
+    explicit SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
     ~SqliteDatabase();
     SqliteDatabase(const SqliteDatabase&) = delete;
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
 
     bool IsOpen() const { return db_ != nullptr; }
     const std::filesystem::path& Path() const { return path_; }
+    // The most recent failure of this connection (opening included); code 0 when none yet.
+    const SqliteFailure& LastFailure() const { return lastFailure_; }
+    // How many statements of this connection have failed so far.
+    unsigned long long FailureCount() const { return failures_; }
 
     // Runs a statement and returns one record per row. Each result column fills the field of
     // the same name; fields without a column, and columns holding NULL, keep their defaults.
@@ -74,17 +86,22 @@ public:
 
 private:
     friend class SqliteTransaction;
+    friend class SqlitePrepared;
 
     // A prepared statement with its parameters bound; finalised when it goes out of scope.
     class Statement {
     public:
         Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params, const char* operation);
+        // Prepared without parameters; `rebind` sets them before each run.
+        Statement(SqliteDatabase& db, const std::string& sql, const char* operation);
         ~Statement();
         Statement(const Statement&) = delete;
         Statement& operator=(const Statement&) = delete;
 
         // Advances to the next row: true while a row is ready, false when done or failed.
         bool step();
+        // Makes a prepared statement ready for another run with new parameters.
+        bool rebind(const SqlParams& params);
         bool failed() const { return failed_; }
         int columnCount() const;
         std::string_view columnName(int column) const;
@@ -93,7 +110,10 @@ private:
         std::string textAt(int column) const;
 
     private:
-        void fail(const std::string& message);
+        bool prepare();
+        bool bind(const SqlParams& params);
+        void fail();
+        void fail(int code, const std::string& message);
         SqliteDatabase& db_;
         const std::string& sql_;
         const char* operation_;
@@ -102,13 +122,30 @@ private:
     };
 
     // Logs a failure and counts it, so that an open transaction knows not to commit.
-    void reportFailure(const char* operation, const std::string& message, const std::string& sql);
+    void reportFailure(const char* operation, int code, const std::string& message, const std::string& sql);
     bool inTransaction() const;
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;
     unsigned long long failures_ = 0;
+    SqliteFailure lastFailure_;
     int savepointDepth_ = 0;
+};
+
+// A statement prepared once and run many times, each run with its own parameters: the
+// import's INSERT, which would otherwise be compiled again for every row. Failures are
+// logged and counted as those of any statement of the connection.
+class SqlitePrepared {
+public:
+    SqlitePrepared(SqliteDatabase& db, std::string sql);
+    SqlitePrepared(const SqlitePrepared&) = delete;
+    SqlitePrepared& operator=(const SqlitePrepared&) = delete;
+
+    void Execute(const SqlParams& params);
+
+private:
+    std::string sql_;
+    SqliteDatabase::Statement statement_;
 };
 
 // A transaction scope. Scopes nest: the outermost one is the transaction, inner ones are
@@ -138,7 +175,8 @@ private:
 };
 
 // The game database in a data folder; a closed connection when no folder is given.
-std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir);
+std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& dataDir,
+                                                 int busyTimeoutMilliseconds = kBusyTimeoutMilliseconds);
 
 template <class R>
 std::vector<R> SqliteDatabase::Query(const std::string& sql, const SqlParams& params) {

@@ -79,7 +79,7 @@ bool decodeFile(const std::string& text, Values& out, std::string& fault) {
         return false;
     }
     if (doc.value("version", json()) != formatVersion) {
-        fault = "has an unsupported version " + doc.value("version", json()).dump();
+        fault = "is of another format version than this game's";
         return false;
     }
     auto values = doc.find("values");
@@ -92,7 +92,7 @@ bool decodeFile(const std::string& text, Values& out, std::string& fault) {
         if (entry.is_object() && entry.contains("value") && entry.value("type", json()).is_string())
             value = decodeValue(entry["type"].get<std::string>(), entry["value"]);
         if (!value) {
-            fault = "has a malformed entry \"" + key + "\"";
+            fault = "has a malformed entry";
             return false;
         }
         out.emplace(key, std::move(*value));
@@ -131,6 +131,7 @@ void PreferenceStore::load() {
     std::string fault;
     std::optional<std::string> text = readWholeFile(file_, fault);
     if (text && !decodeFile(*text, values_, fault)) values_.clear();
+    loadedFromFile_ = text && fault.empty();
     if (!fault.empty()) Log::write("PreferenceStore: " + file_.string() + " " + fault + "; using defaults");
 }
 
@@ -157,6 +158,7 @@ std::string PreferenceStore::getString(const std::string& key, std::string def) 
 
 void PreferenceStore::changed() {
     dirty_ = true;
+    writtenSinceLoad_ = true;
     waitingForChange_ = false;
 }
 
@@ -171,8 +173,7 @@ void PreferenceStore::setInt(const std::string& key, int value) { put(key, value
 
 void PreferenceStore::setFloat(const std::string& key, float value) {
     if (!std::isfinite(value)) {
-        Log::write("PreferenceStore: refused to store " + std::to_string(value) + " under \"" + key +
-                   "\" (not a finite number)");
+        Log::write("PreferenceStore: refused to store a value under \"" + key + "\" (not a finite number)");
         return;
     }
     put(key, value);

@@ -40,6 +40,10 @@ public:
     void flushIfDirty();
 
     const std::filesystem::path& file() const { return file_; }
+    // Whether the values came from a file that was there and could be read, or were written
+    // by this run since. A store that started from defaults (no file, an empty or damaged one,
+    // one of a newer format) and has not been written knows nothing of the save game.
+    bool trustworthy() const { return loadedFromFile_ || writtenSinceLoad_; }
 
 private:
     void load();
@@ -52,6 +56,8 @@ private:
     std::map<std::string, PreferenceValue> values_;
     bool dirty_ = false;
     bool waitingForChange_ = false;
+    bool loadedFromFile_ = false;
+    bool writtenSinceLoad_ = false;
 };
 
 }  // namespace engine

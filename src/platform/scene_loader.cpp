@@ -27,6 +27,10 @@ const Value* Bindings::find(const std::string& name) const {
 
 namespace {
 constexpr int kMaxIncludeDepth = 16;
+// Levels of objects below a scene's top, included files counted in. Everything that walks
+// the tree (paths, activation, drawing, hit tests, destruction) recurses once a level, so
+// this bound is what keeps a hostile file from running the stack out.
+constexpr int kMaxObjectDepth = 64;
 // Files one scene may include in all. Shallow includes that each include the same file twice
 // grow twice as large with every level; this keeps such a file a quick error.
 constexpr int kMaxIncludes = 256;
@@ -74,7 +78,7 @@ BuiltScene SceneLoader::build(const std::string& name, const std::string& text) 
         return out;
     }
     try {
-        buildObjects(j["objects"], nullptr, &out.roots, name, 0);
+        buildObjects(j["objects"], nullptr, &out.roots, name, {0, 0});
     } catch (const nlohmann::json::exception& e) {
         out.errors = fatal_;
         out.errors.push_back(name + ": cannot be read: " + e.what());
@@ -90,7 +94,7 @@ BuiltScene SceneLoader::build(const std::string& name, const std::string& text) 
 }
 
 bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
-                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, int depth) {
+                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
     for (auto& j : list) {
         if (!j.is_object()) {
             fatal_.push_back(file + ": " + (parent ? parent->path() : std::string("objects")) +
@@ -103,7 +107,12 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
 }
 
 void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
-                              std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, int depth) {
+                              std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
+    if (depth.objects >= kMaxObjectDepth) {
+        fatal_.push_back(file + ": " + (parent ? parent->path() : std::string("objects")) + ": objects nest more than " +
+                         std::to_string(kMaxObjectDepth) + " levels deep");
+        return;
+    }
     std::string name = "GameObject";
     if (j.contains("name")) {
         if (j["name"].is_string()) name = j["name"].get<std::string>();
@@ -134,7 +143,7 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
     }
     if (j.contains("children")) {
         if (!j["children"].is_array()) fatal_.push_back(file + ": " + place + ": \"children\" must be a list");
-        else buildObjects(j["children"], obj.get(), roots, file, depth);
+        else buildObjects(j["children"], obj.get(), roots, file, {depth.includes, depth.objects + 1});
     }
     if (j.contains("include")) {
         if (!j["include"].is_string()) {
@@ -142,7 +151,7 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
             return;
         }
         std::string inc = j["include"].get<std::string>();
-        if (depth >= kMaxIncludeDepth) {
+        if (depth.includes >= kMaxIncludeDepth) {
             fatal_.push_back(file + ": " + place + ": includes nest too deeply at \"" + inc + "\"");
             return;
         }
@@ -154,7 +163,8 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
         auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;
         nlohmann::json sub;
         if (!text) fatal_.push_back(file + ": " + place + ": included file \"" + inc + "\" does not exist");
-        else if (parse(inc, *text, sub, fatal_)) buildObjects(sub["objects"], obj.get(), roots, inc, depth + 1);
+        else if (parse(inc, *text, sub, fatal_))
+            buildObjects(sub["objects"], obj.get(), roots, inc, {depth.includes + 1, depth.objects + 1});
     }
 }
 

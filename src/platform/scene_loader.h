@@ -7,7 +7,7 @@
 //                    "children": [ ... ],
 //                    "include": "Game_A" } ] }
 //
-// "include" appends the objects of another file as children. Component fields are set by
+// "include" appends the objects of another file as children. Objects nest at most 64 levels. Component fields are set by
 // the names their classes register. Every fault names the file and the place; an unreadable
 // file builds nothing, an unknown field or component is reported and skipped.
 #pragma once
@@ -57,10 +57,15 @@ public:
     void install(BuiltScene& scene);
 
 private:
+    // How deep the object being built sits: files included on the way, and levels of objects.
+    struct Depth {
+        int includes = 0;
+        int objects = 0;
+    };
     bool buildObjects(const nlohmann::json& list, GameObject* parent, std::vector<std::shared_ptr<GameObject>>* roots,
-                      const std::string& file, int depth);
+                      const std::string& file, Depth depth);
     void buildObject(const nlohmann::json& j, GameObject* parent, std::vector<std::shared_ptr<GameObject>>* roots,
-                     const std::string& file, int depth);
+                     const std::string& file, Depth depth);
     void applyRect(GameObject& o, const nlohmann::json& j, const std::string& file);
     void addComponent(GameObject& o, const nlohmann::json& j, const std::string& file);
     GameObject* resolve(const std::string& path, GameObject* from) const;

@@ -6,10 +6,15 @@ namespace engine {
 
 bool Settings::loadJson(const std::string& text, std::string* error) {
     nlohmann::json j;
+    // The parser's own message quotes the text it stopped in, which may be a key or an
+    // address: only the place is reported.
     try {
         j = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {  // bad syntax, or a number out of range
-        if (error) *error = std::string("settings are not valid JSON: ") + e.what();
+    } catch (const nlohmann::json::parse_error& e) {
+        if (error) *error = "settings are not valid JSON (at byte " + std::to_string(e.byte) + ")";
+        return false;
+    } catch (const nlohmann::json::exception&) {  // well formed, but a number out of range
+        if (error) *error = "settings are not valid JSON (a number out of range)";
         return false;
     }
     if (!j.is_object()) {

@@ -305,3 +305,50 @@ TEST_F(SqliteDatabaseTest, StatementsAfterSqliteAbandonedTheTransactionAreRefuse
 }
 
 }  // namespace
+
+namespace {
+
+// A statement prepared once runs with each run's own parameters; a run that fails says what
+// went wrong, counts for the transaction, and the next run still works.
+TEST_F(SqliteDatabaseTest, APreparedStatementRunsAgainWithNewParameters) {
+    db->Execute("CREATE UNIQUE INDEX ProbeLabel ON Probe (label)");
+    LogCapture log;
+    SqlitePrepared insert(*db, "INSERT INTO Probe (number, label) VALUES (?, ?)");
+    insert.Execute({1LL, std::string("one")});
+    insert.Execute({2LL});  // fewer parameters: the label is NULL, not the last run's
+    insert.Execute({3LL, std::string("one")});  // breaks the unique label
+    insert.Execute({4LL, std::string("four")});
+    auto rows = db->Query<Probe>("SELECT number, label FROM Probe ORDER BY number");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].label, "one");
+    EXPECT_EQ(rows[1].number, 2);
+    EXPECT_EQ(rows[1].label, "default") << "a NULL column keeps the record's default";
+    EXPECT_EQ(rows[2].number, 4);
+    EXPECT_EQ(log.count("UNIQUE constraint failed"), 1u);
+    EXPECT_EQ(db->LastFailure().code & 0xff, 19);  // SQLITE_CONSTRAINT
+}
+
+TEST_F(SqliteDatabaseTest, APreparedStatementInAFailedTransactionKeepsNothing) {
+    {
+        SqliteTransaction tx(*db);
+        SqlitePrepared insert(*db, "INSERT INTO Probe (number) VALUES (?)");
+        insert.Execute({1LL});
+        insert.Execute({std::string("not a number"), 5LL});  // a parameter too many
+        insert.Execute({3LL});
+        EXPECT_FALSE(tx.Commit());
+    }
+    EXPECT_EQ(probeCount(), 0u);
+}
+
+TEST(SqliteDatabaseOnAMissingTable, APreparedStatementFailsEveryRunAndSaysSo) {
+    TempDir dir;
+    auto db = OpenGameDatabase(dir.path());
+    LogCapture log;
+    SqlitePrepared insert(*db, "INSERT INTO Missing (label) VALUES (?)");
+    insert.Execute({std::string("a")});
+    insert.Execute({std::string("b")});
+    EXPECT_EQ(log.count("no such table: Missing"), 3u) << "once prepared, then once a run";
+    EXPECT_EQ(db->FailureCount(), 3u);
+}
+
+}  // namespace

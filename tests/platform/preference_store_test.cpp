@@ -189,7 +189,12 @@ TEST_F(PreferenceStoreTest, SavingLeavesOnlyTheFileBehind) {
 TEST_F(PreferenceStoreTest, MissingFileIsAQuietFirstLaunch) {
     PreferenceStore prefs(file_);
     EXPECT_FALSE(prefs.hasKey("CREATETABLE"));
+    EXPECT_FALSE(prefs.trustworthy());
     EXPECT_TRUE(log_.empty());
+    prefs.deleteKey("never there");
+    EXPECT_FALSE(prefs.trustworthy()) << "nothing was written";
+    prefs.setString("CREATETABLE", "YES");
+    EXPECT_TRUE(prefs.trustworthy()) << "what this run wrote it knows";
     EXPECT_FALSE(std::filesystem::exists(file_));
 }
 
@@ -237,14 +242,21 @@ TEST_F(PreferenceStoreTest, BrokenFilesReadAsDefaultsWithOneLogEntry) {
         EXPECT_FALSE(prefs.hasKey("CREATETABLE"));
         EXPECT_EQ(prefs.getString("CREATETABLE", "NO"), "NO");
         EXPECT_EQ(prefs.getInt("ADS_KIDOU", 9), 9);
+        EXPECT_FALSE(prefs.trustworthy()) << "the boot must not trust a store it could not read";
         ASSERT_EQ(log_.size(), 1u);
         EXPECT_NE(log_[0].find(file_.string()), std::string::npos) << log_[0];
+        // The entry names the file and the fault, never what the file holds.
+        const std::string said = replaced(log_[0], file_.string(), "");
+        for (const char* held : {"YES", "12.5", "1e300", "1E400", "4294967296", "long", "ADS_KIDOU", "CREATETABLE"})
+            EXPECT_EQ(said.find(held), std::string::npos) << said;
 
         // The next save replaces the broken file with a good one.
         prefs.setString("MUTESETTING", "OFF");
         prefs.save();
         log_.clear();
-        EXPECT_EQ(PreferenceStore(file_).getString("MUTESETTING"), "OFF");
+        PreferenceStore reread(file_);
+        EXPECT_EQ(reread.getString("MUTESETTING"), "OFF");
+        EXPECT_TRUE(reread.trustworthy());
         EXPECT_TRUE(log_.empty());
     }
 }

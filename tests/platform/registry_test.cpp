@@ -156,4 +156,40 @@ TEST(SceneFiles, IncludesThatNeverEndAreCutShortWithAnError) {
     }
 }
 
+// Levels of children nested a few thousand deep, directly or through a chain of includes:
+// cut at 64 levels with an error naming the file, not a stack overflow.
+TEST(SceneFiles, ObjectsNestedTooDeeplyAreCutShortWithAnError) {
+    auto nested = [](int levels, const std::string& innermost) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += R"({"name":"n","children":[)";
+        text += innermost;
+        for (int i = 0; i < levels; ++i) text += "]}";
+        return text;
+    };
+    const struct {
+        const char* what;
+        std::string deep;   // the file "Deep"
+        std::string chain;  // the file "Chain", which "Deep" may include
+    } cases[] = {
+        {"children five thousand deep", R"({"objects":[)" + nested(5000, "") + "]}", ""},
+        {"includes of ten levels each", R"({"objects":[)" + nested(10, R"({"name":"i","include":"Chain"})") + "]}",
+         R"({"objects":[)" + nested(10, R"({"name":"i","include":"Chain"})") + "]}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        if (!c.chain.empty()) w.scenes->files["Chain"] = c.chain;
+        w.load("Deep", c.deep);
+        EXPECT_TRUE(w.logged("objects nest more than 64 levels deep"));
+        EXPECT_TRUE(w.logged(c.chain.empty() ? "Deep: " : "Chain: ")) << "the error names the file";
+        int deepest = 0;
+        w->forEachObject([&](GameObject& o) {
+            int depth = 0;
+            for (GameObject* p = &o; p; p = p->parent()) ++depth;
+            deepest = std::max(deepest, depth);
+        });
+        EXPECT_EQ(deepest, 64);
+    }
+}
+
 }  // namespace

@@ -40,4 +40,27 @@ TEST(Settings, ABadTextIsReportedAndLeavesTheValuesAsTheyWere) {
     }
 }
 
+// The settings hold keys and addresses: a broken file must not echo what it stopped in.
+TEST(Settings, AnErrorNamesThePlaceNeverTheText) {
+    const struct {
+        const char* what;
+        const char* text;
+    } cases[] = {
+        {"torn inside a value", R"({"AD_KEY": "sk-4711-secret)"},
+        {"bad token after a value", R"({"AD_KEY": "sk-4711-secret" x})"},
+        {"torn key", R"({"sk-4711-secret)"},
+        {"number out of range", R"({"AD_KEY": "sk-4711-secret", "LIMIT": 1E4711})"},
+        {"bad literal", R"({"AD_KEY": sk-4711-secret})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Settings s;
+        std::string error;
+        EXPECT_FALSE(s.loadJson(c.text, &error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(error.find("4711"), std::string::npos) << error;
+        EXPECT_EQ(error.find("AD_KEY"), std::string::npos) << error;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,84 @@
+#include "data/save_state.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+
+#include "data/records.h"
+
+SaveFault SaveFaultOf(const SqliteFailure& failure) {
+    switch (failure.systemErrno) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:  // a size limit on files: no more room for this one
+            return SaveFault::DiskFull;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return SaveFault::FolderNotWritable;
+        default:
+            break;
+    }
+    switch (failure.code & 0xff) {
+        case SQLITE_FULL:
+            return SaveFault::DiskFull;
+        case SQLITE_READONLY:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return SaveFault::FolderNotWritable;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return SaveFault::InUse;
+        default:
+            return SaveFault::Unreadable;
+    }
+}
+
+const char* SaveFaultWords(SaveFault fault) {
+    switch (fault) {
+        case SaveFault::None: return "";
+        case SaveFault::Unreadable: return "The save game cannot be read";
+        case SaveFault::DiskFull: return "The disk is full";
+        case SaveFault::FolderNotWritable: return "The save folder cannot be written";
+        case SaveFault::InUse: return "The save game is in use by another program";
+    }
+    return "";
+}
+
+namespace {
+
+struct Count {
+    int rows = -1;
+    static const std::vector<RecordField<Count>>& Fields() {
+        static const std::vector<RecordField<Count>> fields = {{"rows", &Count::rows}};
+        return fields;
+    }
+};
+
+SaveInspection failed(SqliteDatabase& db) {
+    return {SaveInspection::State::Failed, SaveFaultOf(db.LastFailure()), db.LastFailure().message};
+}
+
+}  // namespace
+
+SaveInspection InspectSave(SqliteDatabase& db) {
+    if (!db.IsOpen()) return failed(db);
+    const auto failuresBefore = db.FailureCount();
+    const std::string tables[] = {std::string(ObjectDataSource::TableName), std::string(ProgressDataSource::TableName)};
+    int rows[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        auto present = db.Query<Count>("SELECT count(*) AS rows FROM sqlite_master WHERE type = 'table' AND name = ?",
+                                       tables[i]);
+        if (db.FailureCount() != failuresBefore || present.empty()) return failed(db);
+        if (present.front().rows == 0) continue;
+        // Counting reads every page of the table: a truncated or damaged file fails here.
+        auto counted = db.Query<Count>("SELECT count(*) AS rows FROM " + tables[i]);
+        if (db.FailureCount() != failuresBefore || counted.empty()) return failed(db);
+        rows[i] = counted.front().rows;
+    }
+    if (rows[0] > 0 && rows[1] > 0) return {SaveInspection::State::Present, SaveFault::None, {}};
+    if (rows[0] == 0 && rows[1] == 0) return {SaveInspection::State::Missing, SaveFault::None, {}};
+    // One table holds the room and the other is gone: seeding again would lose the half left.
+    return {SaveInspection::State::Failed, SaveFault::Unreadable, "only one of the game tables holds rows"};
+}
