@@ -68,7 +68,8 @@ engine::Routine BootController::BundleWait() {
             continue;
         }
         engine::Log::write("AssetBundle読み込みまだです");
-        co_await engine::waitSeconds(0.1);
+        // Looked at again on the frame the bundle is there, and at least every 0.1 s.
+        co_await engine::waitSecondsOrUntil(0.1, [] { return MainController::assetBundleComplete(); });
     }
 }
 
