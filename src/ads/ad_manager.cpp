@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/ui/image.h"
 #include "platform/world.h"
 
 namespace {
@@ -185,6 +186,8 @@ engine::Routine AdManager::DestroyInitBg(engine::ObjRef cover) {
         if (coverMayGo()) {
             log("削除開始");
             if (engine::GameObject* c = cover.get()) {
+                // The title under a cover on its way out takes taps while the cover fades.
+                if (auto* image = c->getComponent<engine::Image>()) image->raycastTarget = false;
                 auto* fade = c->addComponent<myFade>();
                 fade->speed = kCoverFadeSpeed;
                 fade->isFadeOut = true;

@@ -180,6 +180,20 @@ TEST(AdManager, TheFirstLaunchShowsNoPanelAndTheSecondShowsItOverTheTitle) {
     EXPECT_FALSE(r.panel()->activeSelf()) << "a tap on the close button closes the panel";
 }
 
+TEST(AdManager, AnAnswerStartsTheCoversFadeOnTheNextFramesAndTheTitleTakesTapsThrough) {
+    TitleRig r;
+    r.serve(preset("jisha"));
+    r.launch();
+    ASSERT_TRUE(r.until([&] { return r.answered(); }));
+    EXPECT_LT(r.w->time(), 0.5) << "the answer came from this machine";
+    r.fast(3.0 / 60);
+    ASSERT_TRUE(r.w.logged("削除開始")) << "no one-second step between the answer and the fade";
+    ASSERT_NE(r.cover(), nullptr) << "still fading";
+    GameObject* hit = r.w->hitTest({0, 0});
+    EXPECT_TRUE(!hit || (hit != r.cover() && !hit->isDescendantOf(r.cover())))
+        << "a cover on its way out catches no tap";
+}
+
 TEST(AdManager, ThePanelsCloseButtonAnswersOnlyAfterItsFirstSecond) {
     TitleRig r;
     r.serve(preset("jisha"));
