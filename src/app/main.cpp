@@ -96,5 +96,7 @@ int main(int argc, char** argv) {
     if (!app.prepare(error)) return fail(error);
     window.use(app.resources());
     app.launch();
-    return options->script.empty() ? play(app, window) : runScript(app, &window);
+    if (options->script.empty()) return play(app, window);
+    const int scripted = runScript(app, &window);
+    return scripted == 0 && options->playAfterScript ? play(app, window) : scripted;
 }
