@@ -90,12 +90,21 @@ std::vector<std::string> tableSchemas(const std::filesystem::path& file) {
 
 bool exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-// What bare SQLite needs to seed the same rows into a fresh file.
-bool bareSeed(const std::filesystem::path& file, const std::vector<std::string>& schemas,
-              const std::vector<std::pair<const char*, const Table*>>& tables) {
+sqlite3* openBare(const std::filesystem::path& file) {
     sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK;
-    ok = ok && exec(db, "PRAGMA journal_mode=WAL") && exec(db, "BEGIN");
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !exec(db, "PRAGMA journal_mode=WAL")) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// What bare SQLite needs to seed the same rows into a fresh file, timed as the game's seeding
+// is: from the transaction's start to its commit.
+bool bareSeed(sqlite3* db, const std::vector<std::string>& schemas,
+              const std::vector<std::pair<const char*, const Table*>>& tables) {
+    bool ok = db && exec(db, "BEGIN");
     for (auto& s : schemas) ok = ok && exec(db, s);
     for (auto& [name, t] : tables) {
         std::string sql = std::string("INSERT INTO ") + name + " (";
@@ -118,9 +127,7 @@ bool bareSeed(const std::filesystem::path& file, const std::vector<std::string>&
         }
         sqlite3_finalize(st);
     }
-    ok = ok && exec(db, "COMMIT");
-    sqlite3_close(db);
-    return ok;
+    return ok && exec(db, "COMMIT");
 }
 
 void BM_FirstLaunchSeeding(benchmark::State& state) {
@@ -153,10 +160,11 @@ void BM_FirstLaunchSeeding(benchmark::State& state) {
         loader->dbManager.reset();
         db.reset();
         if (schemas.empty()) schemas = tableSchemas(dir / kDatabaseFileName);
+        sqlite3* bareDb = openBare(dir / "bare.db");
         auto t2 = Clock::now();
-        kept = bareSeed(dir / "bare.db", schemas, {{"ObjectDataSource", &objects}, {"ProgressDataSource", &progress}}) &&
-               kept;
+        kept = bareSeed(bareDb, schemas, {{"ObjectDataSource", &objects}, {"ProgressDataSource", &progress}}) && kept;
         auto t3 = Clock::now();
+        sqlite3_close(bareDb);
         std::filesystem::remove_all(dir);
         game.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
         bare.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
