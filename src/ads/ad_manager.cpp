@@ -15,6 +15,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/ui/image.h"
 #include "platform/world.h"
 
 namespace {
@@ -85,9 +86,14 @@ engine::Routine AdManager::check() {
             AdsInit();
             co_return;
         }
-        co_await engine::waitSeconds(kPollSeconds);
+        // An answer ends the wait on the frame it arrives; one that failed ends the whole wait.
+        co_await engine::waitSecondsOrUntil(kPollSeconds, [this] {
+            AppInit* init = appInit();
+            return init && (init->isComplete || init->isFailed);
+        });
+        if (AppInit* init = appInit(); init && init->isComplete) continue;
         log("サーバーからのレスポンス待機中");
-        if (retrycnt > maxcnt) {
+        if (AppInit* init = appInit(); retrycnt > maxcnt || (init && init->isFailed)) {
             log("******サーバーへの接続不可******");
             log("リトライが2回超えたから通信停止 広告作成");
             isAppInit_complete = true;
@@ -177,9 +183,11 @@ engine::Routine AdManager::DestroyInitBg(engine::ObjRef cover) {
         log("DestroyInitBgDestroyInitBgDestroyInitBg");
         log("isAppInit_completee == " + trueFalse(isAppInit_complete));
         log("AppInitAppInitAppInit == " + trueFalse(answered));
-        if (isAppInit_complete || (answered && isWebviewComplete)) {
+        if (coverMayGo()) {
             log("削除開始");
             if (engine::GameObject* c = cover.get()) {
+                // The title under a cover on its way out takes taps while the cover fades.
+                if (auto* image = c->getComponent<engine::Image>()) image->raycastTarget = false;
                 auto* fade = c->addComponent<myFade>();
                 fade->speed = kCoverFadeSpeed;
                 fade->isFadeOut = true;
@@ -187,8 +195,13 @@ engine::Routine AdManager::DestroyInitBg(engine::ObjRef cover) {
             }
             co_return;
         }
-        co_await engine::waitSeconds(kPollSeconds);
+        co_await engine::waitSecondsOrUntil(kPollSeconds, [this] { return coverMayGo(); });
     }
+}
+
+bool AdManager::coverMayGo() {
+    AppInit* init = appInit();
+    return isAppInit_complete || (init && init->isComplete && isWebviewComplete);
 }
 
 namespace {

@@ -50,6 +50,8 @@ public:
 
 private:
     AppInit* appInit() const;
+    // The server answered and the panel question is settled, or the server wait gave up.
+    bool coverMayGo();
     void AdsReady();
     engine::RoutineHandle webcheck_;
 };

@@ -98,6 +98,7 @@ engine::Routine AppInit::_request() {
         const std::optional<engine::HttpResponse>* pending = answer.get();
         co_await engine::waitUntil([pending] { return pending->has_value(); });
         if (Receive(**answer)) co_return;
+        isFailed = true;
         co_await engine::waitSeconds(kRetrySeconds);
     }
 }

@@ -19,6 +19,8 @@ public:
     bool isTenjin = false;
     bool is_jisha_webview = false;
     bool isComplete = false;
+    // The last attempt failed (no network, an error or a bad answer); the next one is due later.
+    bool isFailed = false;
 
     static constexpr double kRetrySeconds = 10;
     static constexpr double kTimeoutSeconds = 20;

@@ -1,5 +1,6 @@
 #include "app/game_app.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -59,7 +60,7 @@ private:
 GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     engine::Log::setRecorder([this](std::string_view e) {
         std::lock_guard lock(logMutex_);
-        log_.emplace_back(e);
+        log_.add(e);
     });
 }
 
@@ -124,7 +125,7 @@ bool GameApp::prepare(std::string& error) {
 void GameApp::launch() {
     {
         std::lock_guard lock(logMutex_);
-        log_.clear();
+        launchLogStart_ = log_.total();
     }
     engine::Services s;
     s.clock = clock_;
@@ -166,11 +167,10 @@ void GameApp::frame(double seconds) {
 
 std::vector<std::string> GameApp::logSince(size_t from) const {
     std::lock_guard lock(logMutex_);
-    if (from >= log_.size()) return {};
-    return {log_.begin() + static_cast<long>(from), log_.end()};
+    return log_.since(std::max(from, launchLogStart_));
 }
 
 size_t GameApp::logSize() const {
     std::lock_guard lock(logMutex_);
-    return log_.size();
+    return log_.total();
 }

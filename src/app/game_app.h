@@ -11,6 +11,7 @@
 
 #include "app/options.h"
 #include "platform/ad_config.h"
+#include "platform/log.h"
 #include "platform/resource_bundle.h"
 #include "platform/services.h"
 #include "platform/world.h"
@@ -36,9 +37,13 @@ public:
     engine::World& world() { return *world_; }
     const AppOptions& options() const { return options_; }
     const std::shared_ptr<const engine::ResourceBundle>& resources() const { return resources_; }
-    // Log entries written since the last launch.
+    // The log is numbered from the process's first entry on, across relaunches, so a place
+    // marked with `logSize` stays valid. `logSince` gives the entries of the current launch
+    // numbered `from` and later, as far as the most recent ones are still kept.
     std::vector<std::string> logSince(size_t from) const;
     size_t logSize() const;
+    // How many of the most recent entries are kept.
+    static constexpr size_t kKeptLogEntries = 8192;
 
 private:
     struct OpenedBundle {
@@ -57,5 +62,6 @@ private:
     std::shared_ptr<engine::SystemServices> system_;
     std::unique_ptr<engine::World> world_;
     mutable std::mutex logMutex_;
-    std::vector<std::string> log_;
+    engine::LogRing log_{kKeptLogEntries};
+    size_t launchLogStart_ = 0;
 };

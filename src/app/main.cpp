@@ -59,9 +59,11 @@ int play(GameApp& app, engine::SdlWindow& window) {
         last = now;
         // A long stall (a dragged window) must not make the game jump.
         app.frame(dt > 0.1 ? 0.1 : dt);
+        // Only a frame that looks different is drawn; an idle screen costs the logic alone.
         window.present(app.world());
+        // A tap wakes the loop at once, so that its frame follows without waiting its turn.
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
+        window.waitForEvent(frame - spent);
     }
     return 0;
 }
@@ -94,5 +96,7 @@ int main(int argc, char** argv) {
     if (!app.prepare(error)) return fail(error);
     window.use(app.resources());
     app.launch();
-    return options->script.empty() ? play(app, window) : runScript(app, &window);
+    if (options->script.empty()) return play(app, window);
+    const int scripted = runScript(app, &window);
+    return scripted == 0 && options->playAfterScript ? play(app, window) : scripted;
 }

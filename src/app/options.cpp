@@ -25,6 +25,8 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             o.script = v;
+        } else if (a == "--play-after-script") {
+            o.playAfterScript = true;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
             char* end = nullptr;
@@ -53,8 +55,9 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
             }
         } else if (a == "--help" || a == "-h") {
             error =
-                "usage: escape-villa [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--ads FILE]\n"
-                "                    [--server URL] [--settings FILE] [--assets DIR] [--size WxH]";
+                "usage: escape-villa [--headless] [--data-dir DIR] [--script FILE] [--play-after-script]\n"
+                "                    [--seed N] [--ads FILE] [--server URL] [--settings FILE] [--assets DIR]\n"
+                "                    [--size WxH]";
             return std::nullopt;
         } else {
             error = "unknown argument " + std::string(a);

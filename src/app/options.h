@@ -1,7 +1,7 @@
 // The command line of the game.
 //
-//   escape-villa [--headless] [--data-dir DIR] [--script FILE] [--seed N] [--ads FILE]
-//                [--server URL] [--settings FILE] [--assets DIR] [--size WxH]
+//   escape-villa [--headless] [--data-dir DIR] [--script FILE] [--play-after-script] [--seed N]
+//                [--ads FILE] [--server URL] [--settings FILE] [--assets DIR] [--size WxH]
 #pragma once
 #include <filesystem>
 #include <optional>
@@ -11,6 +11,7 @@ struct AppOptions {
     bool headless = false;
     std::filesystem::path dataDir;
     std::filesystem::path script;
+    bool playAfterScript = false;  // windowed: the player takes over where the script ended
     unsigned seed = 1;
     std::filesystem::path adsConfig;
     std::string server;

@@ -80,7 +80,8 @@ engine::Routine BootController::SaveAttempts(bool newGame) {
             // The master data waits in the bundle; a first launch needs it before seeding.
             while (!MainController::assetBundleComplete()) {
                 engine::Log::write("AssetBundle読み込みまだです");
-                co_await engine::waitSeconds(0.1);
+                // Looked at again on the frame the bundle is there, and at least every 0.1 s.
+                co_await engine::waitSecondsOrUntil(0.1, [] { return MainController::assetBundleComplete(); });
             }
             fault = attemptOnce();
             if (fault == SaveFault::None) co_return;

@@ -83,6 +83,8 @@ private:
     bool awoken_ = false;
     bool onEnableCalled_ = false;
     bool updateDoesNothing_ = false;
+    bool started_ = false;
+    unsigned long long sequence_ = 0;  // creation order, the order of Start and Update
 };
 
 }  // namespace engine

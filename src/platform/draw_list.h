@@ -13,6 +13,7 @@ class GameObject;
 struct DrawQuad {
     Vec2 corners[4];  // world space: bottom-left, bottom-right, top-right, top-left
     Rect bounds() const;
+    friend bool operator==(const DrawQuad&, const DrawQuad&) = default;
 };
 
 struct DrawCommand {
@@ -29,6 +30,7 @@ struct DrawCommand {
     float rotation = 0;  // degrees, about the quad's centre
     bool clipped = false;
     Rect clip;           // world space
+    friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 
 class DrawList {
@@ -38,6 +40,8 @@ public:
     // A full-screen quad in front of everything drawn so far.
     void fillScreen(Color c);
     const std::vector<DrawCommand>& commands() const { return commands_; }
+    // Whether two frames would look the same: nothing to draw again when they do.
+    bool sameFrameAs(const DrawList& other) const { return commands_ == other.commands_; }
     // Masks: descendants of an object with a clipping component draw inside its rectangle.
     void pushClipOf(const GameObject& o);
     void popClipOf(const GameObject& o);

@@ -40,4 +40,22 @@ Log::Recorder Log::setRecorder(Recorder r) {
     return r;
 }
 
+void LogRing::add(std::string_view entry) {
+    if (capacity_ == 0) {
+        ++first_;
+        return;
+    }
+    if (kept_.size() == capacity_) {
+        kept_.pop_front();
+        ++first_;
+    }
+    kept_.emplace_back(entry);
+}
+
+std::vector<std::string> LogRing::since(size_t from) const {
+    size_t start = from > first_ ? from - first_ : 0;
+    if (start >= kept_.size()) return {};
+    return {kept_.begin() + static_cast<long>(start), kept_.end()};
+}
+
 }  // namespace engine

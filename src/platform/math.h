@@ -37,6 +37,7 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // x, y: minimum corner
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    friend bool operator==(Rect, Rect) = default;
 };
 
 // A local date-time, as seconds since the minimum date-time value (0001-01-01 00:00).

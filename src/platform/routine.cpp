@@ -43,6 +43,7 @@ bool Routine::ready(const RoutineClock& clock) const {
         case RoutineWait::Kind::Seconds: return clock.time + eps >= w.deadline;
         case RoutineWait::Kind::RealSeconds: return clock.realTime + eps >= w.deadline;
         case RoutineWait::Kind::Until: return !w.until || w.until();
+        case RoutineWait::Kind::SecondsOrUntil: return clock.time + eps >= w.deadline || !w.until || w.until();
     }
     return true;
 }
@@ -57,7 +58,8 @@ void Routine::step(const RoutineClock& clock) {
 void RoutineAwaiter::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();
     wait.frame = p.clock.frame;
-    if (wait.kind == RoutineWait::Kind::Seconds) wait.deadline += p.clock.time;
+    if (wait.kind == RoutineWait::Kind::Seconds || wait.kind == RoutineWait::Kind::SecondsOrUntil)
+        wait.deadline += p.clock.time;
     if (wait.kind == RoutineWait::Kind::RealSeconds) wait.deadline += p.clock.realTime;
     p.wait = std::move(wait);
 }
@@ -67,6 +69,12 @@ RoutineAwaiter waitSeconds(double s) { return {{RoutineWait::Kind::Seconds, s}};
 RoutineAwaiter waitRealSeconds(double s) { return {{RoutineWait::Kind::RealSeconds, s}}; }
 RoutineAwaiter waitUntil(std::function<bool()> c) {
     RoutineWait w{RoutineWait::Kind::Until};
+    w.until = std::move(c);
+    return {std::move(w)};
+}
+
+RoutineAwaiter waitSecondsOrUntil(double s, std::function<bool()> c) {
+    RoutineWait w{RoutineWait::Kind::SecondsOrUntil, s};
     w.until = std::move(c);
     return {std::move(w)};
 }

@@ -13,9 +13,9 @@
 namespace engine {
 
 struct RoutineWait {
-    enum class Kind { None, NextFrame, Seconds, RealSeconds, Until };
+    enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, SecondsOrUntil };
     Kind kind = Kind::None;
-    double deadline = 0;        // for Seconds and RealSeconds, on the matching clock
+    double deadline = 0;        // for Seconds, SecondsOrUntil and RealSeconds, on the matching clock
     long long frame = 0;        // frame in which the wait began
     std::function<bool()> until;
 };
@@ -81,6 +81,9 @@ RoutineAwaiter waitRealSeconds(double seconds);
 // destroys the temporaries of a co_await expression a second time when a routine is thrown
 // away while it waits, so a captured shared_ptr would be released twice.
 RoutineAwaiter waitUntil(std::function<bool()> condition);
+// Resumes on the first later frame on which the condition holds, or once this many seconds of
+// game time have passed, whichever comes first (the condition owns nothing, as for waitUntil).
+RoutineAwaiter waitSecondsOrUntil(double seconds, std::function<bool()> condition);
 
 struct RoutineState;
 // A handle to a started routine, to stop it.

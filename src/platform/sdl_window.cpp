@@ -30,6 +30,8 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
     if (!initSdlMedia(error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // Nothing follows the pointer between presses; its moves would only wake the loop.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -81,6 +83,10 @@ bool SdlWindow::pump(World& world) {
                 }
                 break;
             case SDL_WINDOWEVENT:
+                // The window's contents were lost or scaled: what is shown must be drawn again.
+                if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                    e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    redrawNeeded_ = true;
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) world.setFocus(true);
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.setFocus(false);
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.setPaused(true);
@@ -88,19 +94,29 @@ bool SdlWindow::pump(World& world) {
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world.setPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: world.setPaused(false); break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET: redrawNeeded_ = true; break;
             default: break;
         }
     }
     return true;
 }
 
-void SdlWindow::present(World& world) {
-    DrawList list;
-    world.buildDrawList(list);
+bool SdlWindow::present(World& world) {
+    world.buildDrawList(next_);
+    if (!redrawNeeded_ && next_.sameFrameAs(shown_)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    if (painter_) painter_->paint(list);
+    if (painter_) painter_->paint(next_);
     SDL_RenderPresent(renderer_);
+    std::swap(shown_, next_);
+    redrawNeeded_ = false;
+    return true;
+}
+
+void SdlWindow::waitForEvent(double seconds) {
+    if (seconds <= 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
 }
 
 bool SdlWindow::screenshot(World& world, const std::filesystem::path& file, std::string& error) {

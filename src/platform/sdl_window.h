@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw_list.h"
+
 struct SDL_Window;
 struct SDL_Renderer;
 
@@ -26,8 +28,11 @@ public:
     void use(std::shared_ptr<const ResourceBundle> bundle);
     // Delivers pending window events to the world; false once the player closed the window.
     bool pump(World& world);
-    // Draws the world's current frame.
-    void present(World& world);
+    // Draws the world's current frame when it differs from the one on screen, or when the
+    // window asked to be drawn again (exposed, resized); false when nothing was drawn.
+    bool present(World& world);
+    // Sleeps until an event comes in or `seconds` have passed, whichever is first.
+    void waitForEvent(double seconds);
     // Writes the current frame as shown (in design resolution) to a PNG file.
     bool screenshot(World& world, const std::filesystem::path& file, std::string& error);
     void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
@@ -39,6 +44,9 @@ private:
     std::shared_ptr<const ResourceBundle> bundle_;
     std::filesystem::path screenshotFolder_ = ".";
     bool mouseDown_ = false;
+    // What is on screen, and what the next frame would show.
+    DrawList shown_, next_;
+    bool redrawNeeded_ = true;
 };
 
 }  // namespace engine

@@ -62,28 +62,35 @@ void World::frame(double dt, double realDt) {
 }
 
 void World::runUpdates() {
-    // Every component that has not started yet starts first, in scene order; then every
-    // started one updates. Components created meanwhile wait for the next frame. Components
-    // whose Update does nothing are found on their first one and left out afterwards.
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        if (components_[i].started) continue;
-        auto c = components_[i].ref.lock();
-        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
-        components_[i].started = true;
+    // Every component that has not started yet starts first, in creation order; then every
+    // started one updates, in the same order. Only components that can run are looked at:
+    // active ones that have not started, and active started ones whose Update does something.
+    // Components created meanwhile wait for the next frame; one that leaves the active
+    // hierarchy is dropped when next looked at and comes back when it is active again.
+    const unsigned long long created = nextSequence_;
+    for (unsigned long long at = 0;;) {
+        auto it = toStart_.lower_bound(at);
+        if (it == toStart_.end() || it->first >= created) break;
+        at = it->first + 1;
+        auto c = it->second.lock();
+        toStart_.erase(it);
+        if (!c || !c->isActiveAndEnabled() || c->started_) continue;
+        c->started_ = true;
         c->Start();
+        if (!c->updateDoesNothing_ && c->isActiveAndEnabled()) running_.emplace(c->sequence_, c);
     }
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        if (!components_[i].started || components_[i].idle) continue;
-        auto c = components_[i].ref.lock();
-        if (!c || c->isDestroyed() || !c->isActiveAndEnabled()) continue;
+    for (unsigned long long at = 0;;) {
+        auto it = running_.lower_bound(at);
+        if (it == running_.end() || it->first >= created) break;
+        at = it->first + 1;
+        auto c = it->second.lock();
+        if (!c || !c->isActiveAndEnabled()) {
+            running_.erase(it);
+            continue;
+        }
         c->Update();
-        if (c->updateDoesNothing_) components_[i].idle = true;
+        if (c->updateDoesNothing_) running_.erase(c->sequence_);
     }
-    if (!componentsMayHaveGone_) return;
-    componentsMayHaveGone_ = false;
-    components_.erase(std::remove_if(components_.begin(), components_.end(), [](auto& e) { return e.ref.expired(); }),
-                      components_.end());
 }
 
 void World::runRoutines() {
@@ -129,7 +136,7 @@ void World::stopRoutinesOf(Component* owner) {
 
 // ---------------------------------------------------------------- components
 
-void World::registerComponent(Component* c) { components_.push_back({c->weak_from_this()}); }
+void World::registerComponent(Component* c) { c->sequence_ = nextSequence_++; }
 
 void World::componentActivated(Component* c) {
     auto keep = c->shared_from_this();
@@ -141,6 +148,9 @@ void World::componentActivated(Component* c) {
         c->onEnableCalled_ = true;
         c->OnEnable();
     }
+    if (!c->isActiveAndEnabled()) return;
+    if (!c->started_) toStart_.emplace(c->sequence_, c->weak_from_this());
+    else if (!c->updateDoesNothing_) running_.emplace(c->sequence_, c->weak_from_this());
 }
 
 void World::objectDeactivated(GameObject* obj) {
@@ -205,7 +215,6 @@ void World::destroyNow(GameObject* obj) {
         stopRoutinesOf(c.get());
     }
     obj->destroyed_ = true;
-    componentsMayHaveGone_ = true;
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
     obj->parent_ = nullptr;
@@ -225,8 +234,7 @@ void World::destroyPending() {
         stopRoutinesOf(c.get());
         auto& list = c->gameObject_->components_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
-        componentsMayHaveGone_ = true;
-    }
+        }
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& w : objs)
@@ -306,8 +314,6 @@ void World::performSceneLoad() {
         return;
     }
     SceneLoader loader(*this);
-    // Whatever happens, the objects built or thrown away take their components with them.
-    componentsMayHaveGone_ = true;
     auto built = loader.build(name, *text);
     for (auto& e : built.errors) Log::write(e);
     if (!built.ok) {
@@ -329,8 +335,6 @@ GameObject* World::instantiateTemplate(const std::string& name) {
         return nullptr;
     }
     SceneLoader loader(*this);
-    // Whatever happens, the objects built or thrown away take their components with them.
-    componentsMayHaveGone_ = true;
     auto built = loader.build(name, *text);
     for (auto& e : built.errors) Log::write(e);
     if (!built.ok || built.roots.size() != 1) {
@@ -440,22 +444,28 @@ void World::setPaused(bool paused) {
 
 // ---------------------------------------------------------------- drawing
 
+namespace {
+// Draws an object and its descendants in order, and notes the components that may add
+// overlays once the whole scene is drawn.
+void drawObject(GameObject& o, DrawList& out, std::vector<Component*>& overlays) {
+    if (!o.activeInHierarchy() || o.isDestroyed()) return;
+    out.pushClipOf(o);
+    for (auto& c : o.components()) {
+        if (c->isDestroyed() || !c->enabled()) continue;
+        c->draw(out);
+        overlays.push_back(c.get());
+    }
+    for (auto& k : o.children()) drawObject(*k, out, overlays);
+    out.popClipOf(o);
+}
+}  // namespace
+
 void World::buildDrawList(DrawList& out) {
     out.clear();
-    std::function<void(GameObject&)> walk = [&](GameObject& o) {
-        if (!o.activeInHierarchy() || o.isDestroyed()) return;
-        out.pushClipOf(o);
-        for (auto& c : o.components())
-            if (!c->isDestroyed() && c->enabled()) c->draw(out);
-        for (auto& k : o.children()) walk(*k);
-        out.popClipOf(o);
-    };
-    for (auto& r : roots_) walk(*r);
-    forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy()) return;
-        for (auto& c : o.components())
-            if (c->isActiveAndEnabled()) c->OnGUI(out);
-    });
+    overlays_.clear();
+    for (auto& r : roots_) drawObject(*r, out, overlays_);
+    for (Component* c : overlays_)
+        if (c->isActiveAndEnabled()) c->OnGUI(out);
 }
 
 }  // namespace engine

@@ -122,16 +122,11 @@ private:
     Services services_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::shared_ptr<GameObject>> roots_;
-    // Every component in creation order, with what the frame loop knows of it without
-    // touching the component: whether it has started, and whether its Update does nothing.
-    struct ComponentEntry {
-        std::weak_ptr<Component> ref;
-        bool started = false;
-        bool idle = false;
-    };
-    std::vector<ComponentEntry> components_;
-    // Set when a component may have gone, so the next frame forgets the expired entries.
-    bool componentsMayHaveGone_ = false;
+    // The components the frame loop may have to run, by creation number: active ones that
+    // have not started, and active started ones whose Update does something.
+    std::map<unsigned long long, std::weak_ptr<Component>> toStart_, running_;
+    unsigned long long nextSequence_ = 1;
+    std::vector<Component*> overlays_;  // kept between frames for its storage
     std::vector<std::shared_ptr<RoutineState>> routines_;
     std::vector<std::weak_ptr<GameObject>> pendingDestroy_;
     std::vector<std::weak_ptr<Component>> pendingComponentDestroy_;

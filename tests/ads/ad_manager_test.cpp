@@ -180,6 +180,20 @@ TEST(AdManager, TheFirstLaunchShowsNoPanelAndTheSecondShowsItOverTheTitle) {
     EXPECT_FALSE(r.panel()->activeSelf()) << "a tap on the close button closes the panel";
 }
 
+TEST(AdManager, AnAnswerStartsTheCoversFadeOnTheNextFramesAndTheTitleTakesTapsThrough) {
+    TitleRig r;
+    r.serve(preset("jisha"));
+    r.launch();
+    ASSERT_TRUE(r.until([&] { return r.answered(); }));
+    EXPECT_LT(r.w->time(), 0.5) << "the answer came from this machine";
+    r.fast(3.0 / 60);
+    ASSERT_TRUE(r.w.logged("削除開始")) << "no one-second step between the answer and the fade";
+    ASSERT_NE(r.cover(), nullptr) << "still fading";
+    GameObject* hit = r.w->hitTest({0, 0});
+    EXPECT_TRUE(!hit || (hit != r.cover() && !hit->isDescendantOf(r.cover())))
+        << "a cover on its way out catches no tap";
+}
+
 TEST(AdManager, ThePanelsCloseButtonAnswersOnlyAfterItsFirstSecond) {
     TitleRig r;
     r.serve(preset("jisha"));
@@ -237,33 +251,48 @@ TEST(AdManager, ApplyCheckKeepsThePanelAndTheBannersAway) {
     EXPECT_TRUE(visible("StandardBanner")) << "the same call shows the banner once the switch is off";
 }
 
-TEST(AdManager, WithTheServerDownTheCoverGoesAfterAboutFourSecondsWithTheLimitsAndNoSwitches) {
-    TitleRig r;
-    own_server::ServerConfig config;
-    config.down = true;
-    r.serve(config);
-    r.launch();
-    r.paced(0.5);
-    EXPECT_TRUE(r.w.logged("自社サーバーに接続できません"));
-    r.fast(3.3);
-    EXPECT_NE(r.cover(), nullptr) << "still waiting at 3.8 s";
-    EXPECT_FALSE(r.prefs().hasKey("PAUSE_LIMIT_SECOUND"));
-    r.fast(1.0);
-    EXPECT_EQ(r.cover(), nullptr) << "gone before 5 s";
-    EXPECT_TRUE(r.w.logged("******サーバーへの接続不可******"));
-    EXPECT_TRUE(r.w.logged("リトライが2回超えたから通信停止 広告作成"));
-    EXPECT_TRUE(r.manager()->isAppInit_complete);
-    EXPECT_FLOAT_EQ(r.prefs().getFloat("PAUSE_LIMIT_SECOUND", -1), 10);
-    EXPECT_FLOAT_EQ(r.prefs().getFloat("MENU_LIMIT_SECOUND", -1), 10);
-    EXPECT_EQ(r.prefs().getInt("MENU_LIMIT_COUNT", -1), 3);
-    for (const char* key : {"ADS_KIDOU", "ADS_IRIGUTI", "ADS_RESTRANT", "IRIGUTI_LIMIT_SECOUND", "INSTALL"})
-        EXPECT_FALSE(r.prefs().hasKey(key)) << key;
-    EXPECT_EQ(r.w.countEntry("サーバーからのレスポンス待機中"), 4)
-        << "looked at after 1, 2, 3 and 4 seconds";
-    EXPECT_EQ(Singleton<JishaAds>::existing(), nullptr);
-    EXPECT_FALSE(r.manager()->mytenjin);
-    EXPECT_TRUE(r.manager()->adbanner);
-    EXPECT_TRUE(r.manager()->videoads);
+TEST(AdManager, AReportThatFailedEndsTheWaitAtOnceAPendingOneIsWaitedForFourSeconds) {
+    const struct {
+        const char* what;
+        bool down;  // else the server answers long after the wait's limit
+        double stillWaitingAt;
+        double goneBy;
+        int waitingEntries;
+    } cases[] = {
+        {"server down: the failed report ends the wait", true, 0, 1.2, 1},
+        {"server slow: the pending answer is waited for", false, 3.8, 5.0, 4},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TitleRig r;
+        own_server::ServerConfig config;
+        config.down = c.down;
+        config.install.slowSeconds = c.down ? 0 : 6;
+        r.serve(config);
+        r.launch();
+        if (c.down) {
+            ASSERT_TRUE(r.until([&] { return r.w.logged("自社サーバーに接続できません"); }));
+        } else {
+            r.fast(c.stillWaitingAt - r.w->time());
+            EXPECT_NE(r.cover(), nullptr) << "still waiting";
+            EXPECT_FALSE(r.prefs().hasKey("PAUSE_LIMIT_SECOUND"));
+        }
+        r.fast(c.goneBy - r.w->time());
+        EXPECT_EQ(r.cover(), nullptr) << "gone by " << c.goneBy << " s";
+        EXPECT_TRUE(r.w.logged("******サーバーへの接続不可******"));
+        EXPECT_TRUE(r.w.logged("リトライが2回超えたから通信停止 広告作成"));
+        EXPECT_TRUE(r.manager()->isAppInit_complete);
+        EXPECT_FLOAT_EQ(r.prefs().getFloat("PAUSE_LIMIT_SECOUND", -1), 10);
+        EXPECT_FLOAT_EQ(r.prefs().getFloat("MENU_LIMIT_SECOUND", -1), 10);
+        EXPECT_EQ(r.prefs().getInt("MENU_LIMIT_COUNT", -1), 3);
+        for (const char* key : {"ADS_KIDOU", "ADS_IRIGUTI", "ADS_RESTRANT", "IRIGUTI_LIMIT_SECOUND", "INSTALL"})
+            EXPECT_FALSE(r.prefs().hasKey(key)) << key;
+        EXPECT_EQ(r.w.countEntry("サーバーからのレスポンス待機中"), c.waitingEntries);
+        EXPECT_EQ(Singleton<JishaAds>::existing(), nullptr);
+        EXPECT_FALSE(r.manager()->mytenjin);
+        EXPECT_TRUE(r.manager()->adbanner);
+        EXPECT_TRUE(r.manager()->videoads);
+    }
 }
 
 TEST(AdManager, ABadAnswerIsGivenUpOnLikeNoAnswer) {

@@ -1,9 +1,12 @@
 // Preparing the game, with the bundles opened at once or on a worker while a window is made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/game_app.h"
+#include "platform/log.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -42,5 +45,38 @@ INSTANTIATE_TEST_SUITE_P(Ways, GamePrepare,
                                            PrepareCase{"at_once_missing", false, false},
                                            PrepareCase{"on_a_worker_missing", true, false}),
                          [](const auto& info) { return std::string(info.param.what); });
+
+}  // namespace
+
+namespace {
+
+TEST(GameLog, MarksStayValidAcrossRelaunchesAndTheLogStaysBounded) {
+    testing_support::TestWorld scratch;
+    GameApp app(testing_support::headlessGameIn(scratch));
+    std::string error;
+    ASSERT_TRUE(app.prepare(error)) << error;
+    app.launch();
+    engine::Log::write("before the relaunch");
+    const size_t mark = app.logSize();
+    app.relaunch();
+    EXPECT_GE(app.logSize(), mark) << "the count goes on across a relaunch";
+    engine::Log::write("after the relaunch");
+    const std::vector<std::string> launch = app.logSince(0);
+    EXPECT_EQ(std::count(launch.begin(), launch.end(), "before the relaunch"), 0)
+        << "an earlier launch's entries are not this launch's";
+    EXPECT_EQ(app.logSince(mark).back(), "after the relaunch");
+
+    const size_t start = app.logSize();
+    const bool printing = engine::Log::printing();
+    engine::Log::setPrinting(false);
+    const size_t written = GameApp::kKeptLogEntries + 100;
+    for (size_t i = 0; i < written; ++i) engine::Log::write("entry " + std::to_string(i));
+    engine::Log::setPrinting(printing);
+    EXPECT_EQ(app.logSize(), start + written);
+    const std::vector<std::string> kept = app.logSince(start);
+    ASSERT_EQ(kept.size(), GameApp::kKeptLogEntries);
+    EXPECT_EQ(kept.front(), "entry 100");
+    EXPECT_EQ(kept.back(), "entry " + std::to_string(written - 1));
+}
 
 }  // namespace

@@ -1,10 +1,18 @@
 // First-launch seeding as the boot controller does it: in one transaction, drop and create
-// both game tables and import the shipped OBJECTDATA and PROGRESS texts, against a fresh
-// database file each time.
+// both game tables and import the OBJECTDATA and PROGRESS texts, against a fresh database
+// file each time; at the shipped size (154 rows) and at 64 times it (9,856 rows), each beside
+// bare SQLite doing the same in the same run: the same tables, one prepared INSERT per table,
+// the values already split.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "bench_app.h"
 #include "data/http_csv_loader.h"
@@ -16,6 +24,9 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using Rows = std::vector<std::vector<std::string>>;
+
 std::string masterText(const GameApp& app, const std::string& name) {
     auto text = app.resources()->text(name);
     if (!text) {
@@ -25,38 +36,151 @@ std::string masterText(const GameApp& app, const std::string& name) {
     return *text;
 }
 
+// The master texts hold no quoted fields: a line is its values between commas.
+std::vector<std::string> splitLine(const std::string& line) {
+    std::vector<std::string> out(1);
+    for (char ch : line) {
+        if (ch == ',') out.emplace_back();
+        else if (ch != '\r') out.back() += ch;
+    }
+    return out;
+}
+
+// The text `copies` times over, every copy's first column (the object's name) made its own.
+struct Table {
+    std::string text;
+    std::vector<std::string> columns;
+    Rows rows;
+};
+Table scaled(const std::string& master, int copies, size_t nameColumn) {
+    std::istringstream in(master);
+    std::string header, line;
+    std::getline(in, header);
+    std::vector<std::vector<std::string>> base;
+    while (std::getline(in, line))
+        if (!line.empty()) base.push_back(splitLine(line));
+    Table t;
+    t.columns = splitLine(header);
+    t.text = header + "\n";
+    for (int c = 0; c < copies; ++c)
+        for (auto row : base) {
+            if (c > 0) row[nameColumn] += "_" + std::to_string(c);
+            for (size_t i = 0; i < row.size(); ++i) {
+                if (i) t.text += ',';
+                t.text += row[i];
+            }
+            t.text += '\n';
+            t.rows.push_back(std::move(row));
+        }
+    return t;
+}
+
+std::vector<std::string> tableSchemas(const std::filesystem::path& file) {
+    std::vector<std::string> out;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name IN ('ObjectDataSource', 'ProgressDataSource')",
+                           -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return out;
+}
+
+bool exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+sqlite3* openBare(const std::filesystem::path& file) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        !exec(db, "PRAGMA journal_mode=WAL")) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// What bare SQLite needs to seed the same rows into a fresh file, timed as the game's seeding
+// is: from the transaction's start to its commit.
+bool bareSeed(sqlite3* db, const std::vector<std::string>& schemas,
+              const std::vector<std::pair<const char*, const Table*>>& tables) {
+    bool ok = db && exec(db, "BEGIN");
+    for (auto& s : schemas) ok = ok && exec(db, s);
+    for (auto& [name, t] : tables) {
+        std::string sql = std::string("INSERT INTO ") + name + " (";
+        for (size_t i = 0; i < t->columns.size(); ++i) {
+            if (i) sql += ',';
+            sql += t->columns[i];
+        }
+        sql += ") VALUES (";
+        for (size_t i = 0; i < t->columns.size(); ++i) sql += i ? ",?" : "?";
+        sql += ")";
+        sqlite3_stmt* st = nullptr;
+        ok = ok && sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK;
+        for (size_t r = 0; ok && r < t->rows.size(); ++r) {
+            const auto& row = t->rows[r];
+            for (size_t i = 0; i < row.size(); ++i)
+                sqlite3_bind_text(st, static_cast<int>(i + 1), row[i].c_str(), static_cast<int>(row[i].size()),
+                                  SQLITE_STATIC);
+            ok = sqlite3_step(st) == SQLITE_DONE;
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+    }
+    return ok && exec(db, "COMMIT");
+}
+
 void BM_FirstLaunchSeeding(benchmark::State& state) {
+    const int copies = static_cast<int>(state.range(0));
     bench::ScratchFolder folder;
     auto app = bench::startGame(bench::headlessOptions(folder.path() / "app"));
-    const std::string objects = masterText(*app, "OBJECTDATA");
-    const std::string progress = masterText(*app, "PROGRESS");
+    const Table objects = scaled(masterText(*app, "OBJECTDATA"), copies, 1);
+    const Table progress = scaled(masterText(*app, "PROGRESS"), copies, 0);
     auto* loader = app->world().createObject("SeedLoader")->addComponent<HttpCsvLoader>();
+    std::vector<std::string> schemas;
+    std::vector<double> game, bare;
     int run = 0;
     bool kept = true;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto db = OpenGameDatabase(folder.path() / ("seed" + std::to_string(run++)));
+        const auto dir = folder.path() / ("seed" + std::to_string(run++));
+        auto db = OpenGameDatabase(dir);
         loader->dbManager = db;
-        state.ResumeTiming();
+        auto t0 = Clock::now();
         {
             SqliteTransaction tx(*db);
             db->DropTable<ObjectDataSource>();
             db->DropTable<ProgressDataSource>();
             db->CreateTable<ObjectDataSource>();
             db->CreateTable<ProgressDataSource>();
-            bool ok = loader->ViewCSV(objects, "ObjectDataSource");
-            ok = loader->ViewCSV(progress, "ProgressDataSource") && ok;
+            bool ok = loader->ViewCSV(objects.text, "ObjectDataSource");
+            ok = loader->ViewCSV(progress.text, "ProgressDataSource") && ok;
             kept = tx.Commit() && ok && kept;
         }
-        state.PauseTiming();
+        auto t1 = Clock::now();
         loader->dbManager.reset();
         db.reset();
-        std::filesystem::remove_all(folder.path() / ("seed" + std::to_string(run - 1)));
-        state.ResumeTiming();
+        if (schemas.empty()) schemas = tableSchemas(dir / kDatabaseFileName);
+        sqlite3* bareDb = openBare(dir / "bare.db");
+        auto t2 = Clock::now();
+        kept = bareSeed(bareDb, schemas, {{"ObjectDataSource", &objects}, {"ProgressDataSource", &progress}}) && kept;
+        auto t3 = Clock::now();
+        sqlite3_close(bareDb);
+        std::filesystem::remove_all(dir);
+        game.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bare.push_back(std::chrono::duration<double, std::milli>(t3 - t2).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
-    if (!kept) state.SkipWithError("a seeding run was not committed");
+    if (!kept || schemas.size() != 2) state.SkipWithError("a seeding run was not committed");
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    state.counters["rows"] = static_cast<double>(objects.rows.size() + progress.rows.size());
+    state.counters["game_ms"] = median(game);
+    state.counters["bare_ms"] = median(bare);
+    state.counters["ratio"] = median(game) / median(bare);
 }
-BENCHMARK(BM_FirstLaunchSeeding)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK(BM_FirstLaunchSeeding)->Arg(1)->Arg(64)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 // The same seeding as the game reaches it: from the boot scene loaded on an empty data
 // folder to the frame that asks for the title (the tables committed by then).

@@ -1,6 +1,8 @@
 // The engine's object lifecycle, frame order, deferred destruction and references.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/registry.h"
 #include "platform/world.h"
 #include "support/test_world.h"
@@ -89,6 +91,70 @@ TEST_F(LifecycleTest, ComponentsWithoutAnUpdateAreLeftOutWhileTheOthersKeepTheir
                                               "d:OnEnable", "d:Start", "a:Update", "d:Update"}))
         << "a component shown again updates again, and one made after a destroy takes its turn in order";
     (void)d;
+}
+
+// A probe that runs something of the test's on its Start or Update.
+class Actor : public Probe {
+public:
+    std::function<void()> onStart, onUpdate;
+    void Start() override {
+        Probe::Start();
+        if (onStart) onStart();
+    }
+    void Update() override {
+        Probe::Update();
+        if (onUpdate) onUpdate();
+    }
+};
+
+TEST_F(LifecycleTest, UpdatesRunInCreationOrderWhateverTheOrderOfActivation) {
+    auto actor = [&](const std::string& tag, bool shown) {
+        auto* o = w->createObject(tag);
+        o->setActive(false);
+        auto* a = o->addComponent<Actor>();
+        a->tag = tag;
+        o->setActive(shown);
+        return a;
+    };
+    Actor* first = actor("first", false);
+    Actor* second = actor("second", true);
+    Actor* third = actor("third", true);
+    first->gameObject()->setActive(true);
+    w.frames(1);
+    seen.clear();
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:Update", "second:Update", "third:Update"}))
+        << "shown last, created first: it updates first";
+
+    seen.clear();
+    second->onUpdate = [&] { third->gameObject()->setActive(false); };
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:Update", "second:Update", "third:OnDisable"}))
+        << "hidden by an earlier Update of the same frame: no Update";
+
+    seen.clear();
+    second->onUpdate = [&] { third->gameObject()->setActive(true); };
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:Update", "second:Update", "third:OnEnable", "third:Update"}))
+        << "shown again by an earlier Update: it takes its turn in that frame";
+
+    seen.clear();
+    second->onUpdate = nullptr;
+    second->setEnabled(false);
+    Actor* made = nullptr;
+    first->onUpdate = [&] {
+        if (!made) made = actor("made", true);
+    };
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"second:OnDisable", "first:Update", "made:Awake", "made:OnEnable",
+                                              "third:Update"}))
+        << "a disabled component does not update; one made during the frame waits for the next";
+    seen.clear();
+    second->setEnabled(true);
+    w.frames(1);
+    EXPECT_EQ(seen, (std::vector<std::string>{"second:OnEnable", "made:Start", "first:Update", "second:Update",
+                                              "third:Update", "made:Update"}));
+    ASSERT_NE(made, nullptr);
 }
 
 TEST_F(LifecycleTest, DestroyIsDeferredButReferencesReadNoneAtOnce) {

@@ -32,6 +32,38 @@ TEST(Routines, RunAtOnceThenResumeWhenTheWaitIsOver) {
     EXPECT_EQ(log, (std::vector<std::string>{"start@0", "resumed@60"}));
 }
 
+Routine waitBounded(long long& resumedAt, World& w, const bool& ready) {
+    const bool* flag = &ready;
+    co_await waitSecondsOrUntil(1.0, [flag] { return *flag; });
+    resumedAt = w.frameCount();
+}
+
+TEST(Routines, ABoundedWaitEndsOnTheFrameItsConditionHoldsOrAtItsLimit) {
+    const struct {
+        const char* what;
+        int readyAfterFrames;  // -1: never
+        long long resumedAt;
+    } cases[] = {
+        {"ready at once waits for the next frame", 0, 1},
+        {"ready mid-wait resumes on that frame", 10, 10},
+        {"never ready resumes at the limit", -1, 60},
+        {"ready after the limit changes nothing", 90, 60},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        auto* owner = w->createObject("o")->addComponent<Owner>();
+        bool ready = c.readyAfterFrames == 0;
+        long long resumedAt = -1;
+        owner->startRoutine(waitBounded(resumedAt, *w, ready));
+        for (int f = 1; f <= 100 && resumedAt < 0; ++f) {
+            if (f == c.readyAfterFrames) ready = true;
+            w.frames(1);
+        }
+        EXPECT_EQ(resumedAt, c.resumedAt);
+    }
+}
+
 TEST(Routines, NextFrameWaitsForALaterFrame) {
     TestWorld w;
     auto* owner = w->createObject("o")->addComponent<Owner>();

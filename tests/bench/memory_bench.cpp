@@ -1,0 +1,71 @@
+// Resident memory over long runs, in this process and headless: a thousand changes between
+// the title and the game scene, and an hour of simulated play (a screen switch every second).
+// What a run must show is a flat line: the figures are the resident size after warming up,
+// at the end, and the growth between them.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "bench_app.h"
+
+namespace {
+
+double residentMb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+void report(benchmark::State& state, double start, double end, double steps, const char* perStep) {
+    state.counters["rss_start_mb"] = start;
+    state.counters["rss_end_mb"] = end;
+    state.counters[perStep] = (end - start) * 1024.0 / steps;
+}
+
+void BM_SceneChangesMemory(benchmark::State& state) {
+    const int changes = static_cast<int>(state.range(0));
+    bench::ScratchFolder folder;
+    auto app = bench::startGame(bench::headlessOptions(folder.path()));
+    auto change = [&](const char* scene) {
+        app->world().loadScene(scene);
+        return bench::runUntilScene(*app, scene);
+    };
+    for (auto _ : state) {
+        // Warm-up: the allocator's pools and the painter-free caches reach their working size.
+        for (int i = 0; i < 50; ++i)
+            if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
+        const double start = residentMb();
+        for (int i = 0; i < changes; ++i)
+            if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
+        report(state, start, residentMb(), changes, "kb_per_change");
+    }
+}
+BENCHMARK(BM_SceneChangesMemory)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_HourOfPlayMemory(benchmark::State& state) {
+    bench::ScratchFolder folder;
+    auto app = bench::startGame(bench::headlessOptions(folder.path()));
+    auto screenshot = [](const std::string&, std::string& why) { return why = "no screenshots here", false; };
+    std::string opening = "expect scene TitleScene\ntap StartBtn\nexpect scene Game\nwait 2\ntap ChapterWindow\n";
+    std::string minute;
+    for (int i = 0; i < 60; ++i) minute += "tap RightBtn\nwait 0.98\n";
+    for (auto _ : state) {
+        AutoplayRunner runner(*app, screenshot);
+        std::string failure;
+        if (!runner.run(parseScript(opening + minute), failure)) return state.SkipWithError(failure.c_str());
+        const double start = residentMb();
+        const long long startFrame = app->world().frameCount();
+        for (int m = 1; m < 60; ++m)
+            if (!runner.run(parseScript(minute), failure)) return state.SkipWithError(failure.c_str());
+        const double minutes = static_cast<double>(app->world().frameCount() - startFrame) / 3600.0;
+        state.counters["simulated_min"] = minutes + 1;
+        report(state, start, residentMb(), minutes, "kb_per_minute");
+    }
+}
+BENCHMARK(BM_HourOfPlayMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
