@@ -61,6 +61,7 @@ struct Connection {
     Phase phase = Phase::Reading;
     bool idle = true;  // no byte of the next request yet
     Clock::time_point deadline;
+    Clock::time_point waitingSince;  // for the request now being read
     std::string in;
     std::string out;
     size_t written = 0;
@@ -212,11 +213,12 @@ struct EventServer::Impl {
         connections.erase(c.fd);  // destroys c
     }
 
-    // The connection waiting longest for its request, to make room for a new one.
+    // The connection that has waited longest for its request, to make room for a new one: a
+    // client that keeps its connection busy is never the one let go.
     Connection* oldestWaiting() {
         Connection* oldest = nullptr;
         for (auto& [fd, c] : connections)
-            if (c->phase == Phase::Reading && (!oldest || c->deadline < oldest->deadline)) oldest = c.get();
+            if (c->phase == Phase::Reading && (!oldest || c->waitingSince < oldest->waitingSince)) oldest = c.get();
         return oldest;
     }
 
@@ -241,6 +243,7 @@ struct EventServer::Impl {
             c->fd = fd;
             c->peer = peerName(addr);
             c->deadline = after(options.limits.requestSeconds);  // a handshake counts as part of the first request
+            c->waitingSince = Clock::now();
             if (tlsContext) {
                 c->ssl = SSL_new(tlsContext);
                 SSL_set_fd(c->ssl, fd);
@@ -358,6 +361,7 @@ struct EventServer::Impl {
                 if (c.closeAfterWrite) return closeConnection(c);
                 c.out.clear();
                 c.phase = Phase::Reading;
+                c.waitingSince = Clock::now();
                 c.idle = c.in.empty();
                 c.deadline = after(c.idle ? options.limits.keepAliveSeconds : options.limits.requestSeconds);
             }
