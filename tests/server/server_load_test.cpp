@@ -115,8 +115,9 @@ struct Program {
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0 || pid <= 0) pid = -1;
         posix_spawn_file_actions_destroy(&actions);
+        if (pid <= 0) return;
         waitFor(
             [&] {
                 std::ifstream in(output);
@@ -136,6 +137,7 @@ struct Program {
         }
     }
     void killHard() {
+        if (pid <= 0) return;
         kill(pid, SIGKILL);
         waitpid(pid, nullptr, 0);
         pid = -1;
