@@ -1,5 +1,5 @@
-// Our own server: its configuration (presets, JSON file, command line), what it answers for
-// each fault, the log of requests, "down", slow answers, and the program itself.
+// Our server's test mode: its configuration (presets, JSON file, command line), what it answers
+// for each fault, the log of requests, "down", slow answers, and the program itself.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -136,7 +136,7 @@ TEST(OwnServerConfig, AJsonFileSetsAnswersFaultsAndThePanel) {
 }
 
 TEST(OwnServerConfig, TheCommandLineAppliesAfterTheConfigFile) {
-    auto file = std::filesystem::temp_directory_path() / ("own-server-config-" + std::to_string(std::random_device()()) + ".json");
+    auto file = std::filesystem::temp_directory_path() / ("villa-server-config-" + std::to_string(std::random_device()()) + ".json");
     std::ofstream(file) << R"({"preset": "apply", "fault": "500", "port": 9000})";
     ProgramOptions o;
     std::string error;
@@ -157,7 +157,7 @@ TEST(OwnServerConfig, TheCommandLineAppliesAfterTheConfigFile) {
 
     const std::vector<std::vector<std::string>> bad = {
         {"--port", "http"}, {"--slow"}, {"--set", "novalue"}, {"--fault", "often"}, {"--bogus", "1"},
-        {"--config", "/nonexistent/own-server.json"}, {"stray"}};
+        {"--config", "/nonexistent/villa-server.json"}, {"stray"}};
     for (auto& args : bad) {
         ProgramOptions ignored;
         std::string why;
@@ -202,9 +202,9 @@ TEST(OwnServer, AnswersTheInstallReportAsEachFaultSaysAndLogsEveryRequest) {
         EXPECT_EQ(seen[0].target, kReport) << "the address arrives byte for byte";
         EXPECT_EQ(seen[0].status, c.status);
         auto lines = r.log();
-        ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(lines[1], "GET " + kReport);
-        EXPECT_NE(lines[2].find(std::to_string(c.status)), std::string::npos) << lines[2];
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].rfind("127.0.0.1 \"GET " + kReport + "\" " + std::to_string(c.status) + " ", 0), 0u)
+            << lines[0];
     }
 }
 
@@ -281,16 +281,16 @@ TEST(OwnServer, ThePortInUseIsReportedNotFatal) {
 
 // ---------------------------------------------------------------- the program
 
-TEST(OwnServerProgram, ServesUntilTerminatedAndLogsRequestsToTheTerminalAndTheLogFile) {
-    auto log = std::filesystem::temp_directory_path() / ("own-server-" + std::to_string(std::random_device()()) + ".log");
+TEST(OwnServerProgram, TheTestModeServesUntilTerminatedAndLogsRequestsToTheTerminalAndTheLogFile) {
+    auto log = std::filesystem::temp_directory_path() / ("villa-server-" + std::to_string(std::random_device()()) + ".log");
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::string program = VILLA_OWN_SERVER_PROGRAM;
-    std::vector<std::string> args = {program, "--preset", "apply", "--log", log.string()};
+    std::string program = VILLA_SERVER_PROGRAM;
+    std::vector<std::string> args = {program, "--test-mode", "--preset", "apply", "--log", log.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -311,7 +311,7 @@ TEST(OwnServerProgram, ServesUntilTerminatedAndLogsRequestsToTheTerminalAndTheLo
     ASSERT_TRUE(result);
     EXPECT_EQ(json::parse(result->body)["apply"], "1");
     ASSERT_NE(fgets(line, sizeof line, output), nullptr);
-    EXPECT_EQ(std::string(line), "GET " + kReport + "\n");
+    EXPECT_EQ(std::string(line).rfind("127.0.0.1 \"GET " + kReport + "\" 200 ", 0), 0u) << line;
 
     kill(pid, SIGTERM);
     int status = 0;
@@ -322,5 +322,5 @@ TEST(OwnServerProgram, ServesUntilTerminatedAndLogsRequestsToTheTerminalAndTheLo
     std::stringstream ss;
     ss << in.rdbuf();
     std::filesystem::remove(log);
-    EXPECT_NE(ss.str().find("GET " + kReport), std::string::npos) << ss.str();
+    EXPECT_NE(ss.str().find("\"GET " + kReport + "\" 200 "), std::string::npos) << ss.str();
 }

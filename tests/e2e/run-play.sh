@@ -2,9 +2,9 @@
 # Plays one autoplay script headless against a fresh data folder. The script runs in a
 # scratch folder, so relative screenshot names land there and vanish with it. A line
 # "#args: ..." in the script adds game arguments; paths in it are relative to the script.
-# A line "#server: ..." starts our own server ($OWN_SERVER) with those arguments on a free
-# loopback port for the length of the play and points the game at it; its log is shown
-# when the play fails.
+# A line "#server: ..." starts our server ($VILLA_SERVER) in its test mode with those
+# arguments on a free loopback port for the length of the play and points the game at it;
+# its log is shown when the play fails.
 #   run-play.sh GAME SCRIPT [game arguments...]
 set -euo pipefail
 game=$1 script=$(realpath "$2")
@@ -16,7 +16,7 @@ finish() {
   if [[ -n $server ]]; then
     kill "$server" 2>/dev/null || true
     wait "$server" 2>/dev/null || true
-    ((status == 0)) || { echo "--- own-server:" >&2; cat "$dir/server.log" >&2; }
+    ((status == 0)) || { echo "--- villa-server:" >&2; cat "$dir/server.log" >&2; }
   fi
   rm -rf "$dir"
 }
@@ -36,17 +36,17 @@ mapfile -t extra < <(words args)
 mapfile -t serverArgs < <(words server)
 
 if grep -q '^#server:' "$script"; then
-  [[ -x ${OWN_SERVER:-} ]] || { echo "OWN_SERVER does not name the own-server program" >&2; exit 1; }
-  "$OWN_SERVER" "${serverArgs[@]}" --port 0 >"$dir/server.log" 2>&1 &
+  [[ -x ${VILLA_SERVER:-} ]] || { echo "VILLA_SERVER does not name the villa-server program" >&2; exit 1; }
+  "$VILLA_SERVER" --test-mode "${serverArgs[@]}" --port 0 >"$dir/server.log" 2>&1 &
   server=$!
   # It prints its address once it serves.
   url=
   for _ in $(seq 200); do
     url=$(grep -om1 'http://[^ ]*' "$dir/server.log") && break
-    kill -0 "$server" 2>/dev/null || { echo "own-server did not start" >&2; exit 1; }
+    kill -0 "$server" 2>/dev/null || { echo "villa-server did not start" >&2; exit 1; }
     sleep 0.05
   done
-  [[ -n $url ]] || { echo "own-server did not report its address" >&2; exit 1; }
+  [[ -n $url ]] || { echo "villa-server did not report its address" >&2; exit 1; }
   extra+=(--server "$url")
 fi
 

@@ -1,6 +1,5 @@
 #include "own-server/own_server.h"
 
-#include <httplib.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,61 +8,43 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <mutex>
-#include <thread>
+
+#include "villa-server/event_server.h"
 
 namespace own_server {
 
 namespace {
 
-std::string escapeHtml(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&#39;"; break;
-            default: out.push_back(c);
-        }
-    }
-    return out;
-}
-
 // A body that starts like the real thing and breaks off.
 constexpr const char* kBrokenAnswer = "{\"apply\": \"0\", \"tenjin\": ";
 constexpr const char* kBrokenPage = "<html><head><title>More escapes";
 
-}  // namespace
-
-std::string panelHtml(const PanelPage& page) {
-    return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapeHtml(page.title) +
-           "</title></head>\n<body>\n<p>" + escapeHtml(page.text) + "</p>\n<p><a href=\"" + escapeHtml(page.link) +
-           "\">" + escapeHtml(page.linkText) + "</a></p>\n</body></html>\n";
+villa_server::Response answer(int status, std::string body, const std::string& type, std::string note) {
+    villa_server::Response r;
+    r.status = status;
+    r.body = std::move(body);
+    if (!type.empty()) r.set("Content-Type", type);
+    r.note = std::move(note);
+    return r;
 }
 
+}  // namespace
+
 struct OwnServer::Impl {
-    LogSink log;
-    std::mutex logMutex;
     std::string host;  // as bound; the config's host may not change afterwards
     mutable std::mutex mutex;  // guards the members below
     ServerConfig config;
-    std::vector<RequestRecord> records;
+    std::deque<RequestRecord> records;
+    size_t dropped = 0;  // records let go of, oldest first
     bool stopping = false;
     std::condition_variable stopped;
 
-    // Set by start and stop, before and after serving.
-    httplib::Server server;
-    std::thread thread;
+    std::unique_ptr<villa_server::EventServer> network;
     int downSocket = -1;
     int port = 0;
     bool started = false;
-
-    void write(const std::string& line) {
-        std::lock_guard lock(logMutex);
-        if (log) log(line);
-    }
 
     // Waits out a slow answer; false when the server is stopping meanwhile.
     bool waitSlow(double seconds) {
@@ -71,66 +52,51 @@ struct OwnServer::Impl {
         return !stopped.wait_for(lock, std::chrono::duration<double>(seconds), [&] { return stopping; });
     }
 
-    size_t received(const httplib::Request& req, ServerConfig& snapshot) {
+    size_t received(const villa_server::Request& req, ServerConfig& snapshot) {
         std::lock_guard lock(mutex);
         snapshot = config;
         records.push_back({req.method, req.target, req.path, 0, {}});
-        write(req.method + " " + req.target);
-        return records.size() - 1;
+        if (records.size() > kKeptRequests) {
+            records.pop_front();
+            ++dropped;
+        }
+        return dropped + records.size() - 1;
     }
 
-    void answered(size_t index, int status, const std::string& what) {
+    villa_server::Response answered(size_t index, villa_server::Response r) {
         std::lock_guard lock(mutex);
-        RequestRecord& r = records[index];
-        r.status = status;
-        r.answered = what;
-        write("  -> " + std::to_string(status) + " " + what + " (" + r.target + ")");
+        if (index >= dropped) {
+            RequestRecord& record = records[index - dropped];
+            record.status = r.status;
+            record.answered = r.note;
+        }
+        villa_server::allowAnyOrigin(r);
+        return r;
     }
 
-    void serve(const httplib::Request& req, httplib::Response& res) {
+    villa_server::Response serve(const villa_server::Request& req) {
         ServerConfig cfg;
         const size_t index = received(req, cfg);
-        const bool install = req.path == "/app/" + cfg.appName + "/init_android.php";
+        const bool install = req.path == villa_server::installPath(cfg.appName);
         const bool panel = req.path == kPanelPath;
-        if (!install && !panel) {
-            res.status = 404;
-            res.set_content("not found\n", "text/plain");
-            answered(index, 404, "not found");
-            return;
-        }
+        if (!install && !panel) return answered(index, answer(404, "not found\n", "text/plain", "not found"));
+        if (req.method == "OPTIONS") return answered(index, villa_server::preflightAnswer());
         const PageConfig& page = install ? cfg.install : cfg.panel;
-        if (page.slowSeconds > 0 && !waitSlow(page.slowSeconds)) {
-            res.status = 503;
-            answered(index, 503, "stopped while answering slowly");
-            return;
-        }
+        if (page.slowSeconds > 0 && !waitSlow(page.slowSeconds))
+            return answered(index, answer(503, "", "", "stopped while answering slowly"));
+        const std::string type = install ? "application/json" : "text/html";
         switch (page.fault) {
             case Fault::Http500:
-                res.status = 500;
-                res.set_content("Internal Server Error\n", "text/plain");
-                answered(index, 500, "fault 500");
-                return;
+                return answered(index, answer(500, "Internal Server Error\n", "text/plain", "fault 500"));
             case Fault::EmptyBody:
-                res.status = 200;
-                res.set_content("", install ? "application/json" : "text/html");
-                answered(index, 200, "fault empty");
-                return;
+                return answered(index, answer(200, "", type, "fault empty"));
             case Fault::MalformedJson:
-                res.status = 200;
-                res.set_content(install ? kBrokenAnswer : kBrokenPage, install ? "application/json" : "text/html");
-                answered(index, 200, "fault malformed");
-                return;
+                return answered(index, answer(200, install ? kBrokenAnswer : kBrokenPage, type, "fault malformed"));
             case Fault::None:
                 break;
         }
-        res.status = 200;
-        if (install) {
-            res.set_content(cfg.answer.dump(), "application/json");
-            answered(index, 200, "answer " + cfg.answer.dump());
-        } else {
-            res.set_content(panelHtml(cfg.page), "text/html; charset=utf-8");
-            answered(index, 200, "panel page");
-        }
+        if (install) return answered(index, answer(200, cfg.answer.dump(), type, "answer " + cfg.answer.dump()));
+        return answered(index, answer(200, panelHtml(cfg.page), "text/html; charset=utf-8", "panel page"));
     }
 
     // A port bound but never listened on: every connection is refused at once.
@@ -165,17 +131,14 @@ struct OwnServer::Impl {
 
 OwnServer::OwnServer(ServerConfig config, LogSink log) : impl_(std::make_unique<Impl>()) {
     impl_->host = config.host;
+    villa_server::EventServer::Options network;
+    network.host = config.host;
+    network.port = config.port;
+    // Slow answers hold a worker each while they wait; tests ask for a few at once.
+    network.workers = 8;
     impl_->config = std::move(config);
-    impl_->log = std::move(log);
-    // Without the library's default port sharing, a second server on a port in use fails to
-    // start instead of quietly taking half of the requests.
-    impl_->server.set_socket_options([](int sock) {
-        int yes = 1;
-        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
-    impl_->server.Get(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-        impl->serve(req, res);
-    });
+    impl_->network = std::make_unique<villa_server::EventServer>(
+        network, [impl = impl_.get()](const villa_server::Request& req) { return impl->serve(req); }, std::move(log));
 }
 
 OwnServer::~OwnServer() { stop(); }
@@ -186,24 +149,14 @@ bool OwnServer::start(std::string& error) {
         error = "the server is already started";
         return false;
     }
-    const std::string& host = s.host;
-    const int wanted = s.config.port;
     if (s.config.down) {
-        if (!s.bindDown(host, wanted, error)) return false;
+        if (!s.bindDown(s.host, s.config.port, error)) return false;
         s.started = true;
-        s.write("down: " + baseUrl() + " is bound but never accepts, so every connection is refused");
         return true;
     }
-    s.port = wanted == 0 ? s.server.bind_to_any_port(host) : (s.server.bind_to_port(host, wanted) ? wanted : -1);
-    if (s.port <= 0) {
-        error = "cannot listen on " + host + ":" + std::to_string(wanted);
-        return false;
-    }
-    s.thread = std::thread([&server = s.server] { server.listen_after_bind(); });
-    // A stop before the loop runs would be missed and leave the loop running for good.
-    while (!s.server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!s.network->start(error)) return false;
+    s.port = s.network->port();
     s.started = true;
-    s.write("listening on " + baseUrl());
     return true;
 }
 
@@ -214,10 +167,7 @@ void OwnServer::stop() {
         s.stopping = true;
     }
     s.stopped.notify_all();
-    if (s.thread.joinable()) {
-        s.server.stop();
-        s.thread.join();
-    }
+    s.network->stop();
     if (s.downSocket >= 0) {
         ::close(s.downSocket);
         s.downSocket = -1;
@@ -226,15 +176,11 @@ void OwnServer::stop() {
 
 int OwnServer::port() const { return impl_->port; }
 
-std::string OwnServer::baseUrl() const {
-    const std::string& host = impl_->host;
-    bool ipv6 = host.find(':') != std::string::npos;
-    return "http://" + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(impl_->port);
-}
+std::string OwnServer::baseUrl() const { return villa_server::baseUrlOf(impl_->host, impl_->port, false); }
 
 std::string OwnServer::installPath() const {
     std::lock_guard lock(impl_->mutex);
-    return "/app/" + impl_->config.appName + "/init_android.php";
+    return villa_server::installPath(impl_->config.appName);
 }
 
 void OwnServer::setConfig(const ServerConfig& config) {
@@ -248,7 +194,7 @@ void OwnServer::setConfig(const ServerConfig& config) {
 
 std::vector<RequestRecord> OwnServer::requests() const {
     std::lock_guard lock(impl_->mutex);
-    return impl_->records;
+    return {impl_->records.begin(), impl_->records.end()};
 }
 
 }  // namespace own_server

@@ -1,5 +1,7 @@
-// Our own server, small enough to run inside a test: it answers the game's install report and
-// serves the ad panel page, as the configuration says, and keeps a log of every request.
+// Our server in its test mode, small enough to run inside a test: it answers the game's
+// install report and serves the ad panel page as the configuration says (presets, faults,
+// slow answers) instead of from its store, and keeps the most recent requests for the test to
+// look at. The network side is the real server's.
 //
 //   own_server::OwnServer server(config);
 //   server.start(error);                 // on 127.0.0.1, a free port unless one is set
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "own-server/server_config.h"
+#include "villa-server/villa_server.h"
 
 namespace own_server {
 
@@ -42,7 +45,9 @@ public:
     // "http://HOST:PORT"
     std::string baseUrl() const;
     std::string installPath() const;
-    static constexpr const char* kPanelPath = "/app/zentads.php";
+    static constexpr const char* kPanelPath = villa_server::kPanelPath;
+    // How many of the latest requests requests() keeps.
+    static constexpr size_t kKeptRequests = 10000;
 
     // New answers and faults for the requests to come; host, port and down stay as started.
     void setConfig(const ServerConfig& config);
@@ -53,7 +58,6 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The ad panel page of the configuration, as HTML.
-std::string panelHtml(const PanelPage& page);
+using villa_server::panelHtml;
 
 }  // namespace own_server

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "villa-server/answer_members.h"
+
 namespace own_server {
 
 namespace {
@@ -79,18 +81,7 @@ bool textMember(const json& j, const char* name, std::string& out, const std::st
 
 }  // namespace
 
-json ServerConfig::normalAnswer() {
-    return {{"apply", "0"},
-            {"tenjin", "0"},
-            {"jisha_webview", "0"},
-            {"pause_limit_secound", "10.0"},
-            {"menu_limit_secound", "10.0"},
-            {"menu_limit_count", "3"},
-            {"iriguti_limit_secound", "30"},
-            {"ads_kidou", "1"},
-            {"ads_restrant", "1"},
-            {"ads_iriguti", "1"}};
-}
+json ServerConfig::normalAnswer() { return json(villa_server::initialAnswer()); }
 
 std::vector<std::string> presetNames() { return {"normal", "apply", "jisha", "apply-only", "decimal-iriguti"}; }
 
@@ -211,9 +202,9 @@ bool applyConfigJson(ServerConfig& config, const std::string& text, std::string&
 }
 
 const char* const kUsage =
-    "usage: own-server [--config FILE] [--host HOST] [--port N] [--down] [--preset NAME]\n"
-    "                  [--set MEMBER=VALUE]... [--unset MEMBER]... [--fault F] [--slow SECONDS]\n"
-    "                  [--panel-fault F] [--panel-slow SECONDS] [--log FILE]\n"
+    "usage: villa-server --test-mode [--config FILE] [--host HOST] [--port N] [--down] [--preset NAME]\n"
+    "                    [--set MEMBER=VALUE]... [--unset MEMBER]... [--fault F] [--slow SECONDS]\n"
+    "                    [--panel-fault F] [--panel-slow SECONDS] [--log FILE]\n"
     "  presets: normal, apply, jisha, apply-only, decimal-iriguti\n"
     "  faults:  none, 500, empty, malformed\n";
 

@@ -1,5 +1,6 @@
-// What our own server answers: the install report's JSON answer, the ad panel page, and the
-// faults to put in their way. Read from a JSON file and from the command line.
+// The test mode of our server: what it answers to the install report and for the ad panel
+// page, and the faults to put in their way, instead of what its store says. Read from a JSON
+// file and from the command line.
 //
 //   {"host": "127.0.0.1", "port": 8080, "down": false,
 //    "preset": "jisha", "answer": {...}, "set": {"menu_limit_count": "5"}, "unset": ["tenjin"],
@@ -16,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "villa-server/panel_page.h"
+
 namespace own_server {
 
 enum class Fault { None, Http500, EmptyBody, MalformedJson };
@@ -25,12 +28,7 @@ struct PageConfig {
     double slowSeconds = 0;  // the answer leaves this long after the request came in
 };
 
-struct PanelPage {
-    std::string title = "More escapes from Seaside Studio";
-    std::string text = "Loved the villa? The lighthouse, the old station and the harbour warehouse are waiting for you.";
-    std::string link = "https://seasidestudio.example/games";
-    std::string linkText = "See all our games";
-};
+using PanelPage = villa_server::PanelPage;
 
 struct ServerConfig {
     std::string host = "127.0.0.1";
@@ -61,7 +59,7 @@ struct ProgramOptions {
     bool help = false;
 };
 
-// own-server [--config FILE] [--host HOST] [--port N] [--down] [--preset NAME]
+// villa-server --test-mode [--config FILE] [--host HOST] [--port N] [--down] [--preset NAME]
 //            [--set MEMBER=VALUE]... [--unset MEMBER]... [--fault F] [--slow SECONDS]
 //            [--panel-fault F] [--panel-slow SECONDS] [--log FILE]
 // The config file is read first, whatever its place; the other options apply in order after it.
