@@ -375,12 +375,13 @@ void World::collectHits(GameObject& obj, Vec2 p, GameObject*& best) const {
     for (auto& k : obj.children()) collectHits(*k, p, best);
 }
 
-GameObject* World::hitTest(Vec2 p) const {
-    if (!inputEnabled()) return nullptr;
+GameObject* World::frontMostAt(Vec2 p) const {
     GameObject* best = nullptr;
     for (auto& r : roots_) collectHits(*r, p, best);
     return best;
 }
+
+GameObject* World::hitTest(Vec2 p) const { return inputEnabled() ? frontMostAt(p) : nullptr; }
 
 namespace {
 template <class Pred>
@@ -413,7 +414,9 @@ void World::pointerUp(Vec2 p) {
     auto target = clickTarget_.lock();
     clickTarget_.reset();
     if (!target || target->isDestroyed()) return;
-    GameObject* hit = hitTest(p);
+    // A press that began while input was on ends as a click even if it switched input off
+    // itself (the short lock after a tap guards against the next press, not this one).
+    GameObject* hit = frontMostAt(p);
     if (!hit || (hit != target.get() && !hit->isDescendantOf(target.get()))) return;
     PointerEvent e{target.get(), hit, p};
     const std::shared_ptr<void> guard = stepGuard_ ? stepGuard_() : nullptr;

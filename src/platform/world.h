@@ -118,6 +118,8 @@ private:
     void destroyNow(GameObject* obj);
     void clearScene();
     void collectHits(GameObject& obj, Vec2 p, GameObject*& best) const;
+    // The front-most object at a point, whether input is on or not.
+    GameObject* frontMostAt(Vec2 p) const;
 
     Services services_;
     std::unique_ptr<TweenManager> tweens_;

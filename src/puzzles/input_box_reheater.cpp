@@ -8,13 +8,21 @@ void InputBoxReheater::Init() {
     notify("_Inputbox_setup_complete");
 }
 
+void InputBoxReheater::OnEnable() { startRun(); }
+
+void InputBoxReheater::startRun() {
+    clickCount = 0;
+    Locknums = {};
+    isadtime = false;
+}
+
 void InputBoxReheater::onClick(int index) {
     if (!isSlot(index)) return;
+    // A press out of order ends the run; it may itself be the first press of the right one.
+    if (clickCount != answers[index]) startRun();
     Locknums[index] = clickCount;
     KeyCheck();
-    ++clickCount;
-    // The values already written stay until their slots are tapped again.
-    if (Locknums[index] != answers[index]) clickCount = 0;
+    clickCount = Locknums[index] == answers[index] ? clickCount + 1 : 0;
 }
 
 namespace {

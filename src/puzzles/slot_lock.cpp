@@ -37,7 +37,7 @@ void SlotLock::LockNo(int i) {
 
 void SlotLock::KeyCheck() {
     addTime = 0;
-    if (slots_.tapCancelsSuccess) isadtime = false;
+    isadtime = false;
     for (int i = 0; i < slots_.count; ++i)
         engine::Log::write("input" + std::to_string(i + 1) + " == " + std::to_string(Locknums[i]));
     playTapSound();

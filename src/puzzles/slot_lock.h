@@ -1,6 +1,7 @@
 // A standalone lock that builds its own row of slots instead of using the input box widget:
 // the buttons "input1" … "inputN" count their taps, the lock shows each count its own way,
 // and one second after a tap that makes the row match, with the conditions met, it is solved.
+// Every tap judges the row afresh, so a tap that breaks the row within that second stops it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -39,8 +40,6 @@ protected:
         int count;                // N
         int32_t values;           // a count wraps to 0 at this value
         std::vector<int> answer;  // from slot 1
-        // Whether a tap cancels a pending success (the row is then checked afresh).
-        bool tapCancelsSuccess;
     };
     SlotLock(std::string scriptName, std::string windowName, Slots slots);
 

@@ -17,7 +17,7 @@ public:
     // The tile heights for the counts 1, 2, 3, then for the wrap to 0.
     std::array<float, 4> potisions{-30, 30, 93, -90};
 
-    w_b_wood_box_input_box() : SlotLock(TAG, TAG, {4, 4, {0, 2, 1, 3}, false}) {}
+    w_b_wood_box_input_box() : SlotLock(TAG, TAG, {4, 4, {0, 2, 1, 3}}) {}
 
     void Awake() override;
     void getConditions() override { getConditionsWithDict(conditions); }

@@ -13,7 +13,7 @@ public:
     // dispgroup[k - 1]: the marks "input_dispK_1" … "input_dispK_3" of slot k.
     std::array<engine::ObjList, 4> dispgroup;
 
-    w_d_entrance_input_box() : SlotLock(TAG, TAG, {4, 4, {1, 0, 2, 3}, false}) {}
+    w_d_entrance_input_box() : SlotLock(TAG, TAG, {4, 4, {1, 0, 2, 3}}) {}
 
     void Awake() override;
     void getConditions() override { getConditionsWithDict(conditions); }

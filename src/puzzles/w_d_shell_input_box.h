@@ -12,7 +12,7 @@ public:
     engine::ObjList Delobjctes;
     engine::Ref<engine::Button> Redkeyobj;
 
-    w_d_shell_input_box() : SlotLock(TAG, TAG, {5, 2, {1, 1, 1, 0, 1}, true}) {}
+    w_d_shell_input_box() : SlotLock(TAG, TAG, {5, 2, {1, 1, 1, 0, 1}}) {}
 
     void Awake() override;
     // The pattern can only be read once the goggles were used, so it is checked on each opening.

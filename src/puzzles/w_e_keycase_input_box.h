@@ -1,4 +1,4 @@
-// The key case's slider lock: opened with the key case selected, it gives the aeroplane key.
+// The key case's slider lock: opened from the case's close-up, it gives the aeroplane key.
 #pragma once
 #include "puzzles/w_input_box_common.h"
 
@@ -11,4 +11,8 @@ public:
     void InitTask(const std::string& stat) override;
     void _Inputbox_setup_complete() override;
     void _Inputbox_success() override;
+
+private:
+    // The case is used up and the aeroplane key goes into the item box.
+    void handOverKey();
 };

@@ -40,7 +40,12 @@ std::function<void(const engine::PointerEvent*)> ABCDEFG::handler() {
     // The trigger lives on another object, which may outlive this controller.
     auto self = refAs<ABCDEFG>();
     return [self](const engine::PointerEvent* data) {
-        if (auto* controller = self.get()) controller->action(data);
+        auto* controller = self.get();
+        if (!controller) return;
+        // A second tap in the instant after this one would land on whatever this tap brings
+        // up (a window, a close-up); the short input lock keeps it from acting there.
+        if (GameController* game = controller->gameController.get()) game->OnPointterEvent();
+        controller->action(data);
     };
 }
 

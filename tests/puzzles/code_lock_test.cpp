@@ -433,9 +433,15 @@ TEST_F(CodeLockTest, WallStorageNeedsAllThreeCluesVisibleWhenTheWindowOpens) {
     }
 }
 
-TEST_F(CodeLockTest, KeyCaseGivesTheAeroplaneKeyOnlyWhenOpenedWithTheCaseSelected) {
-    for (bool selected : {true, false}) {
-        SCOPED_TRACE(selected);
+TEST_F(CodeLockTest, KeyCaseGivesTheAeroplaneKeyWhateverTheItemBoxHasSelected) {
+    // The lock is opened from the case's close-up; the player may select something else meanwhile.
+    struct Pick {
+        const char* item;
+        const char* slot;
+    };
+    for (const Pick& pick : {Pick{"item_keycase", "Itembox/box1/item_keycase"},
+                             Pick{"item_matna_key", "Itembox/box0/item_matna_key"}, Pick{"", ""}}) {
+        SCOPED_TRACE(pick.item);
         build({{"e_keycase_input_box", "NOT_OPEN", "E", ""},
                {"item_keycase", "AVAILABLE", "E", "Get"},
                {"item_matna_key", "AVAILABLE", "E", "Get"},
@@ -445,32 +451,56 @@ TEST_F(CodeLockTest, KeyCaseGivesTheAeroplaneKeyOnlyWhenOpenedWithTheCaseSelecte
             s->item(item);
             s->holder(item, s->upItem->findChild("Hiddens"));
         }
-        auto* keycase = lock<w_e_keycase_input_box, InputBoxKeycase>("E", 3);
+        auto* keycase = lock<w_e_keycase_input_box, InputBoxKeycase>("E", 0, [this](w_e_keycase_input_box& script) {
+            for (int k = 1; k <= 3; ++k) {
+                const std::string slot = "input" + std::to_string(k);
+                s->tappable(slot + "_up", script.gameObject())->addComponent<engine::Button>();
+                s->tappable(slot + "_down", script.gameObject())->addComponent<engine::Button>();
+                s->holder("input_disp" + std::to_string(k), script.gameObject());
+            }
+        });
         s->start("E");
         s->items->ItemGetOnStart("item_matna_key");
         s->items->ItemGetOnStart("item_keycase");
-        auto* held = s->ui->find("Itembox/box1/item_keycase");
-        ASSERT_NE(held, nullptr);
-        s->items->ItemUse(selected ? held : s->ui->find("Itembox/box0/item_matna_key"));
+        if (*pick.slot) s->items->ItemUse(s->ui->find(pick.slot));
+        ASSERT_EQ(s->items->ItemFocusObj ? s->items->ItemFocusObj->name() : "", pick.item);
 
         s->upwin->push("e_keycase_input_box", "w_", true, "", "E");
-        tap(keycase, 2, 1);
-        tap(keycase, 3, 2);
+        s->tap(keycase->gameObject()->findChild("input2_up"));
+        s->tap(keycase->gameObject()->findChild("input3_down"));
         s->w.seconds(1.1);
         EXPECT_EQ(stat("e_keycase_input_box"), "OPEN");
         EXPECT_TRUE(stack().empty()) << "the lock closes";
-        if (selected) {
-            EXPECT_EQ(slotOf("item_keycase"), -1) << "the case is used up";
-            EXPECT_EQ(stat("item_keycase"), "USED");
-            EXPECT_GE(slotOf("item_airplane_key"), 0);
-            EXPECT_EQ(stat("item_airplane_key"), "AVAILABLE");
-            EXPECT_EQ(s->upitem->currentObjectName, "item_airplane_key");
-        } else {
-            EXPECT_EQ(slotOf("item_keycase"), 1);
-            EXPECT_EQ(stat("item_keycase"), "AVAILABLE");
-            EXPECT_EQ(slotOf("item_airplane_key"), -1);
-            EXPECT_EQ(stat("item_airplane_key"), "NOT_AVAILABLE");
-        }
+        EXPECT_EQ(slotOf("item_keycase"), -1) << "the case is used up";
+        EXPECT_EQ(stat("item_keycase"), "USED");
+        EXPECT_GE(slotOf("item_airplane_key"), 0);
+        EXPECT_EQ(stat("item_airplane_key"), "AVAILABLE");
+        EXPECT_EQ(s->upitem->currentObjectName, "item_airplane_key");
+    }
+}
+
+TEST_F(CodeLockTest, AKeyCaseSavedOpenWithoutItsKeyHandsTheKeyOverAtAreaStart) {
+    struct Case {
+        const char* lock;
+        const char* key;
+        bool keyInBox;
+    };
+    const Case cases[] = {
+        {"OPEN", "NOT_AVAILABLE", true},  // solved while the key could go missing
+        {"OPEN", "USED", false},          // the room was left with it
+        {"NOT_OPEN", "NOT_AVAILABLE", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lock) + " " + c.key);
+        build({{"e_keycase_input_box", c.lock, "E", ""}, {"item_airplane_key", c.key, "E", "Get"}});
+        s->page<E>("E");
+        s->item("item_airplane_key");
+        lock<w_e_keycase_input_box, InputBoxKeycase>("E", 0);
+        s->start("E");
+        s->w.frames(3);
+        EXPECT_EQ(slotOf("item_airplane_key") >= 0, c.keyInBox);
+        EXPECT_TRUE(s->upitem->currentObjectName.empty()) << "handed over quietly";
+        EXPECT_EQ(stat("item_airplane_key"), c.keyInBox ? "AVAILABLE" : c.key);
     }
 }
 

@@ -380,18 +380,44 @@ TEST_F(InputBoxTest, FishSucceedsOnItsRotations) {
     EXPECT_EQ(receiver->successes.size(), 1u);
 }
 
-TEST_F(InputBoxTest, KeycaseSlidersMoveToTheirWorldHeights) {
-    auto* box = makeLock<InputBoxKeycase>(3);
-    box->gameObject()->setLocalPosition({0, 37, 0});
-    auto* slider = box->input_disps[1].get();
-    slider->setLocalPosition({25, -12, 0});
-    const float heights[] = {100, -100, 0, 100};
-    for (float h : heights) {
-        tap(box, 2);
-        EXPECT_FLOAT_EQ(slider->position().y, h);
-        EXPECT_FLOAT_EQ(slider->position().x, 25);
+TEST_F(InputBoxTest, KeycaseArrowsMoveTheirSliderANotchAndGreyOutAtTheEndOfTheTrack) {
+    auto* o = w->createObject("w_test_input_box");
+    o->setActive(false);
+    o->setLocalPosition({0, 37, 0});
+    for (int k = 1; k <= 3; ++k) {
+        for (const char* way : {"_up", "_down"})
+            w->createObject("input" + std::to_string(k) + way, o)->addComponent<engine::Button>();
+        w->createObject("input_disp" + std::to_string(k), o)->setLocalPosition({25, -37, 0});
     }
-    EXPECT_EQ(box->Locknums[1], 1);
+    auto* box = o->addComponent<InputBoxKeycase>();
+    box->queryManager = db->refAs<QueryManager>();
+    receiver = o->addComponent<InputBoxTestReceiver>();
+    o->setActive(true);
+    auto* upArrow = o->findChild("input2_up")->getComponent<engine::Button>();
+    auto* downArrow = o->findChild("input2_down")->getComponent<engine::Button>();
+    auto* slider = o->findChild("input_disp2");
+    EXPECT_TRUE(upArrow->interactable && downArrow->interactable) << "a slider starts in the middle";
+
+    struct Step {
+        engine::Button* arrow;
+        int32_t value;
+        float height;
+        bool upLeft, downLeft;
+    };
+    const Step steps[] = {
+        {upArrow, 1, 100, false, true},  {downArrow, 0, 0, true, true}, {downArrow, 2, -100, true, false},
+        {upArrow, 0, 0, true, true},     {upArrow, 1, 100, false, true},
+    };
+    for (const auto& step : steps) {
+        step.arrow->click();
+        EXPECT_EQ(box->Locknums[1], step.value);
+        EXPECT_FLOAT_EQ(slider->position().y, step.height);
+        EXPECT_FLOAT_EQ(slider->position().x, 25);
+        EXPECT_EQ(upArrow->interactable, step.upLeft);
+        EXPECT_EQ(downArrow->interactable, step.downLeft);
+    }
+    EXPECT_EQ(box->Locknums[0], 0) << "the other sliders stay";
+    EXPECT_EQ(box->Locknums[2], 0);
 }
 
 TEST_F(InputBoxTest, ReheaterWantsAnUnbrokenRunInTheAnswersOrder) {
@@ -432,6 +458,37 @@ TEST_F(InputBoxTest, ReheaterRestartsAfterAWrongTap) {
     tap(box, 1);
     w.seconds(1.1);
     EXPECT_EQ(receiver->successes.size(), 1u);
+}
+
+TEST_F(InputBoxTest, ReheaterOpensOnTheRightOrderWhateverWasPressedBefore) {
+    struct Case {
+        const char* what;
+        std::vector<int> before;
+        bool reopened;
+    };
+    const Case cases[] = {
+        {"a fresh panel", {}, false},
+        {"a run begun again from its first press", {2, 4, 2}, false},
+        {"a wrong press in the middle of the run", {2, 4, 1}, false},
+        {"half a run on an earlier visit", {2, 4}, true},
+        {"a whole wrong run on an earlier visit", {1, 3, 4, 2}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* box = makeLock<InputBoxReheater>(4);
+        box->answers = {3, 0, 2, 1};
+        meetConditions(box);
+        for (int k : c.before) tap(box, k);
+        if (c.reopened) {
+            box->gameObject()->setActive(false);
+            box->gameObject()->setActive(true);
+        }
+        w.seconds(2);
+        ASSERT_TRUE(receiver->successes.empty());
+        for (int k : {2, 4, 3, 1}) tap(box, k);
+        w.seconds(1.1);
+        EXPECT_EQ(receiver->successes.size(), 1u);
+    }
 }
 
 }  // namespace

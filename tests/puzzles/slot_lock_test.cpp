@@ -1,7 +1,7 @@
 // The locks that build their own slots: the wooden box's sliding tiles, the entrance door's
-// marks and the flipping shells. Their tap counting and display, the success timer that the
-// wooden box and the entrance keep running through later taps, their conditions, and what
-// their success and their restore after a relaunch do to the room.
+// marks and the flipping shells. Their tap counting and display at any pace, the success timer
+// that every later tap judges afresh, their conditions, and what their success and their
+// restore after a relaunch do to the room.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -66,6 +66,37 @@ TEST_F(WoodenBoxTest, ATileSlidesThroughItsThreeHeightsAndWrapsToTheBottom) {
     }
     EXPECT_EQ(box->Locknums[0], 0);
     EXPECT_TRUE(requested("pura_btn"));
+}
+
+TEST_F(WoodenBoxTest, EveryTapCountsWhileATileIsStillSliding) {
+    // 0.5 s slides: at these paces most taps land while the tile is on its way.
+    for (double pace : {0.05, 0.1, 0.3, 0.45}) {
+        SCOPED_TRACE(pace);
+        build("NOT_OPEN");
+        start("B");
+        openLock();
+        for (int n = 1; n <= 18; ++n) {
+            tapSlot(box, 2);
+            EXPECT_EQ(box->Locknums[1], n % 4);
+            s->w.seconds(pace);
+        }
+        s->w.seconds(0.6);
+        EXPECT_NEAR(height(2), 30.0f, 0.01f) << "18 taps: the tile rests at the height of 2";
+    }
+}
+
+TEST_F(WoodenBoxTest, ATapThatBreaksTheRowInTheLastSecondKeepsTheBoxShut) {
+    build("NOT_OPEN");
+    start("B");
+    openLock();
+    enter(box, {0, 2, 1, 3});
+    s->w.seconds(0.9);
+    tapSlot(box, 1);
+    s->w.seconds(2);
+    EXPECT_EQ(stat("b_wood_box_input_box"), "NOT_OPEN");
+    tapSlot(box, 1, 3);
+    s->w.seconds(1.1);
+    EXPECT_EQ(stat("b_wood_box_input_box"), "OPEN") << "the row shown again opens it";
 }
 
 TEST_F(WoodenBoxTest, OpeningItShowsTheUnlockedBoxInItsCloseUp) {
@@ -176,10 +207,13 @@ TEST_F(EntranceTest, TheMarksOfTheLetterOpenTheDoorOnlyWhileTheLetterIsHeld) {
             EXPECT_EQ(stat("d_entrance_input_box"), "NOT_OPEN");
             continue;
         }
-        // A tap after the row matched breaks the row but not the success; the second restarts.
-        s->w.seconds(0.5);
+        // A tap in the last second breaks the row on screen, and with it the success.
+        s->w.seconds(0.9);
         tapSlot(door, 4);
         EXPECT_EQ(marks(4), (std::vector<bool>{false, false, false})) << "the wrap to 0 hides the row's marks";
+        s->w.seconds(2);
+        EXPECT_EQ(stat("d_entrance_input_box"), "NOT_OPEN");
+        tapSlot(door, 4, 3);
         s->w.seconds(0.9);
         EXPECT_EQ(stat("d_entrance_input_box"), "NOT_OPEN");
         s->w.seconds(0.2);

@@ -1,6 +1,7 @@
 // The game scene's top controller: the bindings of the scene, the location moves, the
 // chapter card, the stage-clear result window, the exits, the menu and hint windows, the
-// tutorials, the timer and the input lock.
+// tutorials, the timer and the input lock, and how that lock meets the taps of the room and
+// of its code locks.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/world.h"
 #include "scene/game_controller.h"
+#include "scene/area_scene_fixture.h"
 #include "scene/item_controller.h"
 #include "scene/screen_controller.h"
 #include "support/test_world.h"
@@ -394,6 +396,70 @@ TEST(InputLockTest, APointerEventWithoutAGameControllerIsLogged) {
     w.frames(1);
     GameController::OnPointterEvent(nullptr);
     EXPECT_TRUE(w.logged("GameController/OnPointterEvent: （例外）"));
+}
+
+// A room object that opens a window holding a code-lock slot, and the scene's game controller
+// known to the area, as the scene's bindings give it.
+struct RoomInputLockTest : ::testing::Test {
+    area_test::AreaScene s{{{"a_table", "NOT_OPEN", "A", "Win"}}};
+    engine::GameObject* table = nullptr;
+    engine::GameObject* slot = nullptr;
+    int slotTaps = 0;
+
+    void SetUp() override {
+        auto* game = s.w->createObject("GameController", s.w->findRoot("Controller"))->addComponent<GameController>();
+        game->EventSystemObj = s.w->findRoot("EventSystem")->ref();
+        auto* area = s.page<A>("A");
+        area->gameController = game->refAs<GameController>();
+        table = s.tappable("a_table", area->gameObject());
+        engine::GameObject* window = s.holder("w_a_table", s.container("A"));
+        slot = s.tappable("input1", window);
+        slot->addComponent<engine::Button>()->addListener([this] { ++slotTaps; });
+        s.start("A");
+        s.w.seconds(1);  // the window stack's own blocker from start-up has gone
+    }
+};
+
+TEST_F(RoomInputLockTest, ATapOnARoomObjectKeepsTheNextTapOffWhatItOpensForAFifthOfASecond) {
+    s.tap(table);
+    ASSERT_EQ(s.upwin->LIFO, std::vector<std::string>{"w_a_table"});
+    EXPECT_FALSE(s.w->inputEnabled());
+    s.tap(slot);  // the second half of a double tap
+    s.w.seconds(0.15);
+    s.tap(slot);
+    EXPECT_EQ(slotTaps, 0);
+    s.w.seconds(0.1);
+    EXPECT_TRUE(s.w->inputEnabled());
+}
+
+TEST_F(RoomInputLockTest, EveryTapOnACodeLockSlotCountsAtAnyPace) {
+    s.tap(table);
+    s.w.seconds(1.5);  // the window is open and settled
+    for (double pace : {1.0 / 60, 0.1, 0.3}) {
+        SCOPED_TRACE(pace);
+        slotTaps = 0;
+        for (int n = 0; n < 18; ++n) {
+            s.tap(slot);
+            EXPECT_TRUE(s.w->inputEnabled()) << "a slot tap locks nothing";
+            s.w.seconds(pace);
+        }
+        EXPECT_EQ(slotTaps, 18);
+    }
+}
+
+TEST_F(RoomInputLockTest, TheTapThatLocksInputStillEndsAsAClick) {
+    // A room object that is also a button (an item in its close-up) answers on release.
+    int clicks = 0;
+    table->addComponent<engine::Button>()->addListener([&] { ++clicks; });
+    const engine::Vec3 at = table->position();
+    s.w->pointerDown({at.x, at.y});
+    EXPECT_FALSE(s.w->inputEnabled());
+    s.w.seconds(0.1);
+    s.w->pointerUp({at.x, at.y});
+    EXPECT_EQ(clicks, 1);
+    s.w.seconds(0.2);
+    s.tap(table);  // pressed while input is on again: the lock is no wall
+    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
