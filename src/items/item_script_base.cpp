@@ -59,6 +59,10 @@ void ItemScriptBase::takeQuietly(const std::string& name, const engine::ObjList&
 
 void ItemScriptBase::removeIcon(engine::GameObject* icon) {
     if (!icon) return;
+    if (ItemController* box = itemController.get()) {
+        box->TakeOut(icon);
+        return;
+    }
     icon->setParent(nullptr);
     world().destroy(icon);
 }
