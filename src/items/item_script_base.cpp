@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "scene/item_controller.h"
+#include "scene/room_feedback.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 
@@ -34,6 +35,13 @@ std::vector<engine::GameObject*> ItemScriptBase::slotIcons(const std::string& na
     for (const auto& slot : itemController->ItemBoxs)
         if (engine::GameObject* icon = slot ? slot->findChild(name) : nullptr) icons.push_back(icon);
     return icons;
+}
+
+bool ItemScriptBase::partnerFocused(const std::string& partner) const {
+    const std::string focus = focusedItem();
+    if (focus == partner) return true;
+    if (!focus.empty() && focus != gameObject()->name()) room_feedback::dontGoTogether();
+    return false;
 }
 
 std::string ItemScriptBase::focusedItem() const {

@@ -5,7 +5,6 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/ui/button.h"
-#include "platform/ui/text.h"
 #include "scene/item_controller.h"
 #include "scene/room_feedback.h"
 #include "scene/upitem_controller.h"
@@ -18,19 +17,22 @@ bool inASlot(const ItemController& items, const engine::GameObject* item) {
                                [slot](const engine::ObjRef& box) { return box.get() == slot; });
 }
 
+bool hasButton(const engine::GameObject& obj) {
+    if (obj.getComponent<engine::Button>()) return true;
+    return std::any_of(obj.children().begin(), obj.children().end(),
+                       [](const auto& child) { return hasButton(*child); });
+}
+
 }  // namespace
 
 void CombineHint::Start() {
-    if (auto* text = gameObject()->getComponent<engine::Text>()) text->setEnabled(false);
-    if (!upitemController) return;
-    // Every close-up answers a tap on its picture (the one showing now included); the items'
-    // own scripts listen to the same button.
-    for (engine::GameObject* holder : {upitemController->Hiddens.get(), upitemController->Show.get()}) {
+    // A close-up with nothing to tap answers a tap on its picture (the one showing now
+    // included); those with buttons of their own answer through their item's script.
+    for (engine::GameObject* holder : {gameObject()->findChild("Hiddens"), gameObject()->findChild("Show")}) {
         if (!holder) continue;
         for (const auto& child : holder->children()) {
-            auto* button = child->getComponent<engine::Button>();
-            if (!button) button = child->addComponent<engine::Button>();
-            button->addListener([self = refAs<CombineHint>(), closeUp = child->ref()] {
+            if (hasButton(*child)) continue;
+            child->addComponent<engine::Button>()->addListener([self = refAs<CombineHint>(), closeUp = child->ref()] {
                 CombineHint* me = self.get();
                 if (me && closeUp) me->onCloseUpTapped(closeUp->name());
             });
@@ -47,15 +49,11 @@ engine::GameObject* CombineHint::otherSelectedItem() const {
     return focus;
 }
 
-bool CombineHint::showing() const {
-    const auto* text = gameObject()->getComponent<engine::Text>();
-    return text && text->enabled();
-}
-
 void CombineHint::Update() {
-    const bool show = upitemController && upitemController->UpItem && upitemController->UpItem->activeInHierarchy() &&
-                      otherSelectedItem();
-    if (auto* text = gameObject()->getComponent<engine::Text>(); text && text->enabled() != show) text->setEnabled(show);
+    if (engine::GameObject* line = gameObject()->findChild(LINE)) {
+        const bool show = otherSelectedItem() != nullptr;
+        if (line->activeSelf() != show) line->setActive(show);
+    }
 }
 
 void CombineHint::onCloseUpTapped(const std::string& closeUp) {

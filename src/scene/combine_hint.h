@@ -1,6 +1,8 @@
 // Teaches combining where it is first needed: while an item's close-up is shown and another
-// item is selected in the item box, a line under the close-up says what to do; a tap on the
-// close-up that the selected item does not combine with is answered "these don't go together".
+// item is selected in the item box, a line under the close-up says what to do. A close-up with
+// nothing to tap answers a tap with another item selected: "these don't go together" (those
+// with parts to tap answer through their item's script). It sits on the close-up layer; the
+// line is the layer's child "CombineLine".
 #pragma once
 #include <string>
 
@@ -18,13 +20,13 @@ public:
 
     void Start() override;
     void Update() override;
-    // Whether the line is showing now.
-    bool showing() const;
+    static constexpr const char* LINE = "CombineLine";
 
 private:
     // The item selected in a slot of the box that is not the close-up's own item, or none.
     engine::GameObject* otherSelectedItem() const;
     void onCloseUpTapped(const std::string& closeUp);
-    // A combination uses its items up within the tap; one still selected a frame later did not combine.
+    // A part of the close-up that takes an item changes the selection within the tap; only a
+    // selection still standing a frame later is answered.
     engine::Routine answerIfUncombined(engine::ObjRef item);
 };
