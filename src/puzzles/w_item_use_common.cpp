@@ -147,7 +147,7 @@ void w_item_use_common::use(const std::string& itemName) {
 
 void w_item_use_common::answerWithoutItem() {
     if (isLock)
-        room_feedback::locked(world(), tapSource());
+        room_feedback::locked(tapSource());
     else
         room_feedback::look(lookText);
 }

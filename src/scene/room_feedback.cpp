@@ -39,7 +39,7 @@ void windowOpened(engine::World& world, engine::GameObject* window) {
     });
 }
 
-void locked(engine::World&, engine::GameObject* lock) {
+void locked(engine::GameObject* lock) {
     play(LOCKED_SE);
     Toast::Show(LOCKED_TEXT);
     if (!lock) return;

@@ -31,7 +31,7 @@ inline constexpr double WINDOW_GROW_SECONDS = 0.18;
 // A window has been put on top of the stack.
 void windowOpened(engine::World& world, engine::GameObject* window);
 // A lock or keyhole tapped without what it needs: it shakes and rattles.
-void locked(engine::World& world, engine::GameObject* lock);
+void locked(engine::GameObject* lock);
 // An item tried on a spot where it does nothing.
 void nothingHappens();
 // An item tried on another item's close-up that it does not combine with.
