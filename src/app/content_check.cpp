@@ -15,6 +15,7 @@
 #include "platform/scene_loader.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
+#include "scene/room_feedback.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ std::vector<std::string> symbolAddresses() {
 
 const std::vector<std::string> kMusic = {"mainbgm", "mainbgm2"};
 const std::vector<std::string> kEffects = {"decision28", "serif_tap", "keyboard1", "hako_open", "hako_open2",
-                                           "pura_btn",   "woodlock",  "kinko_open", "entrance_open", "airplane"};
+                                           "pura_btn",   "woodlock",  "kinko_open", "entrance_open", "airplane",
+                                           room_feedback::WINDOW_OPEN_SE, room_feedback::LOCKED_SE,
+                                           room_feedback::NOTHING_SE,     room_feedback::KEY_TURN_SE};
 
 class BundleScenes : public engine::SceneSource {
 public:

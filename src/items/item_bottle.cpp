@@ -11,7 +11,7 @@ void item_bottle::InitTask(const std::string& stat) {
 }
 
 void item_bottle::onClick() {
-    if (focusedItem() != "item_cork") return;
+    if (!partnerFocused("item_cork")) return;
     ItemController* box = items("onClick");
     if (!box) return;
     // Without the letter to hand out, the bottle and the cork stay as they are: using them up

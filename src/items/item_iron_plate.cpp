@@ -13,7 +13,7 @@ void item_iron_plate::InitTask(const std::string& stat) {
 }
 
 void item_iron_plate::onClick() {
-    if (focusedItem() != "item_letter") return;
+    if (!partnerFocused("item_letter")) return;
     combineLetterAndIronPlate(*this, Delobjctes);
 }
 

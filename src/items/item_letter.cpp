@@ -7,7 +7,7 @@
 void item_letter::Awake() { listen(gameObject(), gameObject()->name(), &item_letter::onClick); }
 
 void item_letter::onClick() {
-    if (focusedItem() != "item_iron_plate") return;
+    if (!partnerFocused("item_iron_plate")) return;
     combineLetterAndIronPlate(*this, Delobjctes);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "scene/item_controller.h"
+#include "scene/room_feedback.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 
@@ -36,6 +37,13 @@ std::vector<engine::GameObject*> ItemScriptBase::slotIcons(const std::string& na
     return icons;
 }
 
+bool ItemScriptBase::partnerFocused(const std::string& partner) const {
+    const std::string focus = focusedItem();
+    if (focus == partner) return true;
+    if (!focus.empty() && focus != gameObject()->name()) room_feedback::dontGoTogether();
+    return false;
+}
+
 std::string ItemScriptBase::focusedItem() const {
     engine::GameObject* focus = itemController ? itemController->ItemFocusObj.get() : nullptr;
     return focus ? focus->name() : std::string();
@@ -59,6 +67,10 @@ void ItemScriptBase::takeQuietly(const std::string& name, const engine::ObjList&
 
 void ItemScriptBase::removeIcon(engine::GameObject* icon) {
     if (!icon) return;
+    if (ItemController* box = itemController.get()) {
+        box->TakeOut(icon);
+        return;
+    }
     icon->setParent(nullptr);
     world().destroy(icon);
 }

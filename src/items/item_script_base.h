@@ -34,6 +34,9 @@ public:
     std::vector<engine::GameObject*> slotIcons(const std::string& name) const;
     // The name of the focused item; empty while none is focused.
     std::string focusedItem() const;
+    // Whether `partner` is the focused item; any other item but this close-up's own is told
+    // that the two don't go together.
+    bool partnerFocused(const std::string& partner) const;
 
     // The stat word of a row; empty without a query layer.
     std::string stat(const std::string& name) const;

@@ -8,6 +8,7 @@
 #include "platform/routine.h"
 #include "platform/world.h"
 #include "scene/item_controller.h"
+#include "scene/room_feedback.h"
 #include "scene/when_ready.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
@@ -85,8 +86,12 @@ void writeStat(QueryManager* queryManager, const std::string& script, const std:
 
 }  // namespace gimmick
 
+engine::GameObject* w_item_use_common::tapSource() const {
+    return tapChild_.empty() ? gameObject() : gameObject()->findChild(tapChild_);
+}
+
 void w_item_use_common::Awake() {
-    engine::GameObject* source = tapChild_.empty() ? gameObject() : gameObject()->findChild(tapChild_);
+    engine::GameObject* source = tapSource();
     gimmick::bindTap<w_item_use_common>(*this, source, &w_item_use_common::Check, scriptName_,
                                         tapChild_.empty() ? gameObject()->name() : tapChild_);
 }
@@ -100,12 +105,15 @@ void w_item_use_common::Check() {
     engine::GameObject* focus = gimmick::focusedItem(itemController.get());
     if (!focus) {
         Exception();
+        answerWithoutItem();
         return;
     }
-    if (focus->name() == name)
+    if (focus->name() == name) {
         use(name);
-    else
-        NotSelect();
+        return;
+    }
+    NotSelect();
+    answerWrongItem();
 }
 
 void w_item_use_common::Checks() {
@@ -117,12 +125,15 @@ void w_item_use_common::Checks() {
     engine::GameObject* focus = gimmick::focusedItem(itemController.get());
     if (!focus) {
         Exception();
+        answerWithoutItem();
         return;
     }
-    if (std::find(names.begin(), names.end(), focus->name()) != names.end())
+    if (std::find(names.begin(), names.end(), focus->name()) != names.end()) {
         use(focus->name());
-    else
-        NotSelect();
+        return;
+    }
+    NotSelect();
+    answerWrongItem();
 }
 
 void w_item_use_common::use(const std::string& itemName) {
@@ -133,6 +144,15 @@ void w_item_use_common::use(const std::string& itemName) {
     Select();
     Skip();
 }
+
+void w_item_use_common::answerWithoutItem() {
+    if (isLock)
+        room_feedback::locked(tapSource());
+    else
+        room_feedback::look(lookText);
+}
+
+void w_item_use_common::answerWrongItem() { room_feedback::nothingHappens(); }
 
 void w_item_use_common::Init(const std::string& param) {
     if (param.empty()) return;
@@ -174,6 +194,8 @@ const engine::ClassRegistration<w_item_use_common> reg("w_item_use_common", "Com
     c.field("Delobjctes", &w_item_use_common::Delobjctes);
     c.field("w_open", &w_item_use_common::w_open);
     c.field("isSkip", &w_item_use_common::isSkip);
+    c.field("isLock", &w_item_use_common::isLock);
+    c.field("lookText", &w_item_use_common::lookText);
     c.method("Init", &w_item_use_common::Init);
     c.method("Check", &w_item_use_common::Check);
     c.method("Checks", &w_item_use_common::Checks);

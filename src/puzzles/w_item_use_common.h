@@ -79,6 +79,10 @@ public:
     engine::ObjRef w_open;
     // The gimmick is done: a tap only runs Skip().
     bool isSkip = false;
+    // How a tap without an item is answered (set in the scene): a lock shakes and rattles;
+    // anything else shows `lookText`, a short line about what the player sees.
+    bool isLock = false;
+    std::string lookText;
 
     // The script's own class name: the stat row of setWinState is derived from it. `tapChild`
     // names the child whose button is tapped; empty: the object's own button.
@@ -118,6 +122,10 @@ protected:
 private:
     // Consumes the selected item, then lets the gimmick act.
     void use(const std::string& itemName);
+    // The answers to a tap with no item selected and to one with the wrong item.
+    void answerWithoutItem();
+    void answerWrongItem();
+    engine::GameObject* tapSource() const;
 
     std::string scriptName_;
     std::string tapChild_;

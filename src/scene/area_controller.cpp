@@ -8,6 +8,7 @@
 #include "platform/world.h"
 #include "scene/abcdefg.h"
 #include "scene/item_controller.h"
+#include "scene/room_feedback.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 
@@ -40,7 +41,10 @@ void AreaController::action(const engine::PointerEvent* data) {
 
 engine::GameObject* AreaController::redirect(const ObjectDataSource&) { return nullptr; }
 
-void AreaController::useItem(engine::GameObject*, const std::string&) {}
+// Here no spot takes an item: one tried on it is answered, and stays in the box.
+void AreaController::useItem(engine::GameObject*, const std::string&) {
+    if (itemController && itemController->ItemFocusObj) room_feedback::nothingHappens();
+}
 
 void AreaController::dispatch(engine::GameObject* obj, const std::string& operation) {
     const ObjectDataSource* row = tappedRow(obj, section(), operation);

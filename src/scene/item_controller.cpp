@@ -63,6 +63,8 @@ void ItemController::InitItem() {
     for (int i = 0; i < kSlotCount; ++i) {
         engine::GameObject* slot = itembox ? itembox->findChild(slotName(i)) : nullptr;
         ItemBoxs[i] = slot ? slot->ref() : engine::ObjRef();
+        const auto* image = slot ? slot->getComponent<engine::Image>() : nullptr;
+        emptyOpacity_[i] = image ? image->alpha() : 1;
         if (!slot) log("InitItem", "（例外）「UI/Itembox/" + slotName(i) + "」が取得できませんでした。");
     }
     setAllSlotPictures(itemFocusOffSprite);
@@ -112,10 +114,7 @@ void ItemController::ItemGet(engine::GameObject* item, const engine::ObjList& de
     if (!button) return;
 
     // With every slot full the button stays in the store; the close-up still opens.
-    if (auto* slot = putIntoFirstEmptySlot(button)) {
-        SetOpacity(slot->getComponent<engine::Image>(), 1);
-        if (openWin) setSlotPicture(slot, itemFocusOnSprite);
-    }
+    if (auto* slot = putIntoFirstEmptySlot(button); slot && openWin) setSlotPicture(slot, itemFocusOnSprite);
     if (openWin) {
         if (gamecontroller) gamecontroller->WindowActiveObj = nullptr;
         ItemFocusObj = button->ref();
@@ -219,9 +218,21 @@ void ItemController::ItemUsed(engine::GameObject* obj) {
         return;
     }
     endUse(obj);
+    engine::GameObject* slot = obj->parent();
     obj->setParent(nullptr);
     world().destroy(obj);
+    showEmpty(slot);
     setAllSlotPictures(itemFocusOffSprite);
+}
+
+void ItemController::TakeOut(engine::GameObject* icon) {
+    if (!icon) return;
+    engine::GameObject* slot = icon->parent();
+    if (const int index = slotIndexOf(slot); index >= 0) isItem_Stat[index] = {};
+    if (ItemFocusObj.get() == icon) ItemFocusObj = nullptr;
+    icon->setParent(nullptr);
+    world().destroy(icon);
+    showEmpty(slot);
 }
 
 void ItemController::ItemUsedWithoutConsume(engine::GameObject* obj) {
@@ -239,8 +250,10 @@ void ItemController::ItemUsedWithoutDestroy(engine::GameObject* obj) {
     }
     endUse(obj);
     if (auto* store = Hiddenbox.get()) {
+        engine::GameObject* slot = obj->parent();
         obj->setParent(store);
         obj->setPosition(store->position());
+        showEmpty(slot);
     }
 }
 
@@ -315,7 +328,15 @@ engine::GameObject* ItemController::putIntoFirstEmptySlot(engine::GameObject* bu
     if (!slot) return nullptr;
     button->setParent(slot);
     button->setLocalPosition({0, 0, 0});
+    SetOpacity(slot->getComponent<engine::Image>(), 1);
     return slot;
+}
+
+void ItemController::showEmpty(engine::GameObject* slot) {
+    const int index = slotIndexOf(slot);
+    if (index < 0 || slot->childCount() > 0) return;
+    setSlotPicture(slot, itemFocusOffSprite);
+    SetOpacity(slot->getComponent<engine::Image>(), emptyOpacity_[index]);
 }
 
 void ItemController::setSlotPicture(engine::GameObject* slot, const std::string& sprite) {

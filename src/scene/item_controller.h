@@ -52,6 +52,9 @@ public:
     void ItemUsed(engine::GameObject* obj);
     void ItemUsedWithoutConsume(engine::GameObject* obj);
     void ItemUsedWithoutDestroy(engine::GameObject* obj);
+    // An item icon leaves its slot for good (used up in a combination): it is destroyed, its
+    // slot looks empty again and a selection of it ends.
+    void TakeOut(engine::GameObject* icon);
     void ItemGetWithoutDestroy(engine::GameObject* item);
     void ItemGetWithoutUpWindow(engine::GameObject* item);
     void ItemGetOnStart(const std::string& name);
@@ -82,4 +85,8 @@ private:
     void clearAllFlags();
     // The slot picture of `obj`'s slot off, every flag cleared: the end of any use.
     void endUse(engine::GameObject* obj);
+    // Gives a slot that no longer holds an item the look of an empty one.
+    void showEmpty(engine::GameObject* slot);
+    // The opacity each slot has in the scene while empty; a held item raises it to 1.
+    std::array<float, 12> emptyOpacity_{};
 };

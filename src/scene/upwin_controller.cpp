@@ -11,6 +11,7 @@
 #include "platform/ui/button.h"
 #include "scene/abcdefg.h"
 #include "scene/game_controller.h"
+#include "scene/room_feedback.h"
 #include "scene/screen_controller.h"
 
 namespace {
@@ -217,14 +218,20 @@ void UpwinController::task(const std::string* objectname, OnCompleteDelegate onB
         if (auto* layer = me->UpWindow.get()) layer->setActive(false);
         if (onComplete) onComplete(me);
     };
+    // Only a window that has just been opened is announced; one coming back after a pop is not.
+    const std::string opened = objectname ? *objectname : std::string();
     if (area->isCompleteStart) {
         log("task", "（通常）ABCDEFG共通クラスのStart()が完了しています。UpWindowのアタッチを開始します。");
         attach(window, Show.get(), finish, true);
+        announceOpened(opened);
     } else {
         log("task",
             "（通常）ABCDEFG共通クラスのStart()が完了していません。Start()が完了してからUpWindowをアタッチします。");
-        area->onCompleteStart = [self, windowRef = window->ref(), finish] {
-            if (auto* me = self.get()) me->attach(windowRef.get(), me->Show.get(), finish, true);
+        area->onCompleteStart = [self, windowRef = window->ref(), finish, opened] {
+            if (auto* me = self.get()) {
+                me->attach(windowRef.get(), me->Show.get(), finish, true);
+                me->announceOpened(opened);
+            }
         };
     }
 }
@@ -258,6 +265,11 @@ void UpwinController::attach(engine::GameObject* src, engine::GameObject* dst, s
         }
     }
     if (action) action();
+}
+
+void UpwinController::announceOpened(const std::string& name) {
+    if (name.empty() || !Show) return;
+    if (engine::GameObject* window = Show->findChild(name)) room_feedback::windowOpened(world(), window);
 }
 
 engine::GameObject* UpwinController::content(engine::GameObject* parent, const std::string* objectname) {

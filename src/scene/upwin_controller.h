@@ -69,6 +69,8 @@ private:
     Reports popReports() const;
     // Takes `name` off the stack (first occurrence) when the stack holds it.
     void removeFromLIFO(const std::string& name);
+    // The sound and growth of a window that has just been put on top.
+    void announceOpened(const std::string& name);
     std::string joinedLIFO() const;
 
     // Set while windows are open over the item close-up, so that closing the last of them

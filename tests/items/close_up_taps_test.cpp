@@ -33,12 +33,20 @@ struct BottleScene {
     }
 };
 
+// Only another item is told that it does not go with the bottle; nothing selected, or the
+// bottle itself, leaves the tap without that answer.
 TEST(BottleAndCork, TheNeckDoesNothingUnlessTheCorkIsSelected) {
-    for (const char* selected : {"", "item_goggles", "item_bottle"}) {
+    struct Case {
+        const char* selected;
+        bool toldTheyDontGoTogether;
+    };
+    for (const Case& c : {Case{"", false}, Case{"item_goggles", true}, Case{"item_bottle", false}}) {
+        const char* selected = c.selected;
         BottleScene b;
         if (*selected) b.s.select(selected);
         b.s.tap(b.neck);
         b.s.w.frames(1);
+        EXPECT_EQ(b.s.w.logged("RoomFeedback/dontGoTogether"), c.toldTheyDontGoTogether) << selected;
         EXPECT_EQ(b.s.held(), (Names{"item_cork", "item_bottle", "item_goggles"})) << selected;
         EXPECT_EQ(b.s.stat("item_bottle"), "AVAILABLE") << selected;
         EXPECT_EQ(b.s.stat("item_cork"), "AVAILABLE") << selected;
@@ -91,6 +99,12 @@ TEST(LetterAndIronPlate, EitherCloseUpMakesTheIronPlate2) {
         // Nothing selected: the tap does nothing.
         s.tap(tapped.get());
         EXPECT_EQ(s.held(), (Names{"item_cloth", "item_letter", "item_iron_plate"})) << c.tapped;
+        EXPECT_FALSE(s.w.logged("RoomFeedback/dontGoTogether")) << c.tapped;
+        // The cloth does not go with either, and is told so.
+        s.select("item_cloth");
+        s.tap(tapped.get());
+        EXPECT_EQ(s.held(), (Names{"item_cloth", "item_letter", "item_iron_plate"})) << c.tapped;
+        EXPECT_TRUE(s.w.logged("RoomFeedback/dontGoTogether")) << c.tapped;
 
         s.select(c.selected);
         s.tap(tapped.get());

@@ -26,6 +26,8 @@
 #include "puzzles/w_g_window.h"
 #include "puzzles/water_tank_animation.h"
 #include "scene/area_scene_fixture.h"
+#include "scene/room_feedback.h"
+#include "sound/sound_manager.h"
 
 using area_test::AreaScene;
 using area_test::Row;
@@ -192,6 +194,56 @@ TEST_F(SwapGimmickTest, AnotherItemOrNoItemChangesNothingAndTheItemStays) {
     }
 }
 
+// A tap that changes nothing is still answered: a lock rattles and shakes back to where it
+// was, anything else tells what is there; the wrong item is told that nothing happens.
+TEST_F(SwapGimmickTest, ATapThatChangesNothingIsAnsweredAndTheItemStays) {
+    struct Case {
+        const SwapCase& gimmick;
+        bool isLock;
+        const char* lookText;
+        const char* sound;  // of the tap without an item
+        const char* logged;
+    };
+    const Case cases[] = {
+        {kSwaps[0], false, "Slippery oil.", room_feedback::NOTHING_SE, "RoomFeedback/look: （通常）Slippery oil."},
+        {kSwaps[1], true, "", room_feedback::LOCKED_SE, "RoomFeedback/locked: （通常）keylock"},
+        {kSwaps[2], false, "", room_feedback::NOTHING_SE, "RoomFeedback/look"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gimmick.script);
+        room(c.gimmick, "NOT_OPEN");
+        auto* sound = Singleton<SoundManager>::Instance();
+        sound->isPause = true;  // held requests stay queued where the test can read them
+        auto* gimmick = closed->getComponent<w_item_use_common>();
+        ASSERT_NE(gimmick, nullptr);
+        gimmick->isLock = c.isLock;
+        gimmick->lookText = c.lookText;
+        s->upwin->push(std::string("w_") + c.gimmick.row);
+        s->w.frames(1);
+        const float restX = tapTarget->localPosition().x;
+
+        sound->seRequestQueue.clear();
+        s->tap(tapTarget);
+        EXPECT_EQ(sound->seRequestQueue, (std::deque<std::string>{c.sound}));
+        EXPECT_TRUE(s->w.logged(c.logged));
+        s->w.frames(5);
+        EXPECT_EQ(tapTarget->localPosition().x != restX, c.isLock) << "only a lock shakes";
+        s->tap(tapTarget);  // a shake on a shake comes back to the same place
+        s->w.seconds(LockShake::SECONDS + 0.1);
+        EXPECT_FLOAT_EQ(tapTarget->localPosition().x, restX);
+
+        select("item_cork");
+        s->w.clearLog();
+        sound->seRequestQueue.clear();
+        s->tap(tapTarget);
+        EXPECT_EQ(sound->seRequestQueue, (std::deque<std::string>{room_feedback::NOTHING_SE}));
+        EXPECT_TRUE(s->w.logged("RoomFeedback/nothingHappens"));
+        EXPECT_FALSE(s->w.logged("RoomFeedback/locked"));
+        EXPECT_TRUE(held("item_cork"));
+        EXPECT_EQ(stat(c.gimmick.row), "NOT_OPEN");
+    }
+}
+
 TEST_F(SwapGimmickTest, AfterARestartTheStoredWordRebuildsTheRoomWithoutAnyItem) {
     for (const auto& c : kSwaps) {
         SCOPED_TRACE(c.script);
@@ -284,8 +336,24 @@ protected:
 };
 
 TEST_F(SeatTest, TheAeroplaneKeyUnlocksTheSeatStoresTheClearAndLoadsTheEnding) {
+    auto* sound = Singleton<SoundManager>::Instance();
+    sound->isPause = true;  // held requests stay queued where the test can read them
     select("item_airplane_key");
+    sound->seRequestQueue.clear();
     s->tap(keylock);
+
+    // The key turns in the lock with its click before anything else happens.
+    EXPECT_EQ(sound->seRequestQueue, (std::deque<std::string>{"decision28", room_feedback::KEY_TURN_SE}));
+    EXPECT_FALSE(held("item_airplane_key"));
+    s->w.seconds(w_c_seat::UNLOCK_SECONDS / 2);
+    EXPECT_LT(keylock->rotation(), -10.0f);
+    EXPECT_GT(keylock->rotation(), w_c_seat::UNLOCK_TURN + 10);
+    EXPECT_TRUE(seat) << "the seat stays in view while the key turns";
+    EXPECT_EQ(Singleton<FadeManager>::existing(), nullptr) << "no fade yet";
+    EXPECT_FALSE(ending());
+    s->tap(keylock);  // a second tap during the turn starts nothing more
+    s->w.seconds(w_c_seat::UNLOCK_SECONDS / 2 + 0.05);
+
     EXPECT_EQ(s->w->services().prefs->getString("ENDING"), "CLEAR");
     EXPECT_FALSE(held("item_airplane_key"));
     EXPECT_EQ(open->name(), "w_c_seat");

@@ -23,6 +23,7 @@
 #include "puzzles/c_table_atari.h"
 #include "puzzles/d_store_atari.h"
 #include "puzzles/g_reheater_atari.h"
+#include "puzzles/look_atari.h"
 #include "puzzles/w_c_table.h"
 #include "puzzles/w_e_tv_stand.h"
 #include "puzzles/w_e_tv_stand_open.h"
@@ -31,6 +32,7 @@
 #include "puzzles/water_tank_animation.h"
 #include "puzzles/window_hit_zones.h"
 #include "scene/area_scene_fixture.h"
+#include "scene/room_feedback.h"
 #include "sound/sound_manager.h"
 
 using area_test::AreaScene;
@@ -553,3 +555,41 @@ TEST_F(HitZoneTest, TheSpotlightBlinksWithTheGameClock) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- scenery
+
+TEST_F(HitZoneTest, SceneryAnswersATapWithItsLineAndAnItemTriedOnItWithNothingHappens) {
+    build({{"item_cork", "AVAILABLE", "A", "Get"}});
+    s->item("item_cork");
+    s->page<G>("G");
+    auto* towel = attach<look_atari>(button("towel_atari", page("G")),
+                                     [](look_atari& z) { z.lookText = "A fluffy towel. Dry."; });
+    s->start("G");
+    s->w.frames(2);
+    auto* sound = Singleton<SoundManager>::Instance();
+    sound->isPause = true;  // held requests stay queued where the test can read them
+    struct Case {
+        bool itemSelected;
+        const char* logged;
+        const char* notLogged;
+    };
+    const Case cases[] = {
+        {false, "RoomFeedback/look: （通常）A fluffy towel. Dry.", "RoomFeedback/nothingHappens"},
+        {true, "RoomFeedback/nothingHappens", "RoomFeedback/look"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.logged);
+        if (c.itemSelected) {
+            s->items->ItemGet("item_cork", {}, false);
+            s->items->ItemUse(s->ui->find("Itembox/box0/item_cork"));
+        }
+        s->w.clearLog();
+        sound->seRequestQueue.clear();
+        s->tap(towel->gameObject());
+        EXPECT_EQ(sound->seRequestQueue, (std::deque<std::string>{room_feedback::NOTHING_SE}));
+        EXPECT_TRUE(s->w.logged(c.logged));
+        EXPECT_FALSE(s->w.logged(c.notLogged));
+        EXPECT_TRUE(s->upwin->LIFO.empty()) << "scenery opens nothing";
+    }
+    EXPECT_NE(s->ui->find("Itembox/box0/item_cork"), nullptr) << "the item stays in the box";
+}

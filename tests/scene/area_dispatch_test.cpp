@@ -11,6 +11,8 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
+const char* const kNothingHappens = "RoomFeedback/nothingHappens";
+
 std::vector<std::string> gimmicks;
 
 struct dispatch_test_e_lamp : engine::Component {
@@ -227,6 +229,22 @@ TEST_F(AreaDispatchTest, GimmickWithoutTheOperationIsLogged) {
     EXPECT_TRUE(s.w.logged("F/action: （例外）GetMethod(Gimmick)できませんでした。"));
 }
 
+// An item tried on a spot of the other areas is told that nothing happens, and stays.
+TEST_F(AreaDispatchTest, AnItemTriedOnASpotOutsideAreaAIsToldNothingHappens) {
+    AreaScene s({{"b_mat", "NOT_OPEN", "B", "Use"}, {"item_cork", "NOT_AVAILABLE", "B", "Get"}});
+    auto* area = s.page<B>("B");
+    auto* mat = s.tappable("b_mat", area->gameObject());
+    auto* cork = s.item("item_cork");
+    s.start("B");
+    s.tap(mat);
+    EXPECT_FALSE(s.w.logged(kNothingHappens)) << "nothing was tried";
+    s.items->ItemGet("item_cork", {}, true);
+    s.w.clearLog();
+    s.tap(mat);
+    EXPECT_TRUE(s.w.logged(kNothingHappens));
+    EXPECT_EQ(cork->parent()->name(), "box0");
+}
+
 TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
     AreaScene s({{"a_table", "NOT_OPEN", "A", "Use"},
                  {"item_cork", "NOT_AVAILABLE", "A", "Get"},
@@ -247,6 +265,7 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
 
     s.tap(table);
     EXPECT_EQ(afterUse(), Entries{"A/actionTask: （通常）アイテムがフォーカスされていません。"});
+    EXPECT_FALSE(s.w.logged(kNothingHappens)) << "nothing was tried";
 
     s.items->ItemGet("item_cork", {}, true);
     s.w.clearLog();
@@ -254,12 +273,14 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
     EXPECT_EQ(afterUse(),
               Entries{"A/actionTask: （例外・通常）Dict「itemUseStore」の中に、「a_table」キーは存在しませんでした。"});
     EXPECT_EQ(cork->parent()->name(), "box0");
+    EXPECT_TRUE(s.w.logged(kNothingHappens)) << "a spot that takes nothing";
 
     area->itemUseStore["a_table"] = {{"item_cork", false}, {"item_cloth", false}};
     s.items->ItemGet("item_bottle", {}, true);
     s.w.clearLog();
     s.tap(table);
     EXPECT_EQ(afterUse(), Entries{"A/actionTask: （通常）間違ったアイテムがフォーカスされています。"});
+    EXPECT_TRUE(s.w.logged(kNothingHappens)) << "the wrong item";
 
     s.items->ItemFocusObj = cork->ref();
     s.w.clearLog();
@@ -267,6 +288,7 @@ TEST_F(AreaDispatchTest, AreaAMatchesTheFocusedItemAgainstWhatTheTargetNeeds) {
     EXPECT_EQ(afterUse(), (Entries{"A/actionTask: （通常）正しいアイテムがフォーカスされています。",
                                    "A/actionTask: （通常）まだ使用されていないアイテムがあります。"}));
     EXPECT_TRUE(area->itemUseStore["a_table"]["item_cork"]);
+    EXPECT_FALSE(s.w.logged(kNothingHappens)) << "the right item";
     s.w.frames(1);
     EXPECT_EQ(s.w->findPath("UI/Itembox/box0/item_cork"), nullptr);
 

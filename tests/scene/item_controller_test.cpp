@@ -248,6 +248,47 @@ TEST_F(ItemBoxTest, AConsumedItemIsGoneAndAreaAFindsNothingFocused) {
     EXPECT_EQ(s.count("A/actionTask: （通常）アイテムがフォーカスされていません。"), 1u);
 }
 
+// A slot whose item has left it looks like the empty slots again: no selection frame, and the
+// scene's dimmer look instead of the full white of a held item.
+TEST_F(ItemBoxTest, ASlotLeftByItsItemLooksEmptyAgainWhicheverWayTheItemLeaves) {
+    constexpr float kEmpty = 0.6f;
+    for (int i = 0; i < 12; ++i) slot(i)->getComponent<engine::Image>()->setAlpha(kEmpty);
+    s.start();
+    using Leave = void (*)(ItemController&, engine::GameObject*);
+    struct Case {
+        const char* item;
+        Leave leave;
+        bool focusEnds;
+    };
+    const Case cases[] = {
+        {"item_cork", [](ItemController& c, engine::GameObject* o) { c.ItemUsed(o); }, true},
+        {"item_bottle", [](ItemController& c, engine::GameObject* o) { c.ItemUsedWithoutDestroy(o); }, false},
+        {"item_letter", [](ItemController& c, engine::GameObject* o) { c.TakeOut(o); }, true},
+    };
+    auto alpha = [&](int i) { return slot(i)->getComponent<engine::Image>()->alpha(); };
+    items().ItemGet("item_goggles", {}, false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        items().ItemGet(c.item, {}, true);  // taken with its close-up: framed
+        ASSERT_EQ(buttons[c.item]->parent(), slot(1));
+        tap(c.item);
+        ASSERT_EQ(focus(), buttons[c.item]);
+        EXPECT_EQ(picture(1), "focus_on");
+        EXPECT_FLOAT_EQ(alpha(1), 1);
+
+        c.leave(items(), buttons[c.item]);
+        EXPECT_EQ(slot(1)->childCount(), 0);
+        EXPECT_EQ(picture(1), "focus_off");
+        EXPECT_FLOAT_EQ(alpha(1), kEmpty);
+        EXPECT_FLOAT_EQ(alpha(0), 1) << "the goggles' slot still looks full";
+        EXPECT_FALSE(items().isItem_Stat[1].selected || items().isItem_Stat[1].opened);
+        if (c.focusEnds) {
+            EXPECT_EQ(focus(), nullptr);
+        }
+        s.w.frames(1);
+    }
+}
+
 TEST_F(ItemBoxTest, EndingAUseWithoutConsumingKeepsOrReturnsTheItem) {
     s.start();
     items().ItemGet("item_cork", {}, false);

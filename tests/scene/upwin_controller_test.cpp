@@ -2,8 +2,13 @@
 // start-up, and windows opened over the item close-up.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include "platform/registry.h"
+#include "data/singleton.h"
 #include "scene/area_scene_fixture.h"
+#include "scene/room_feedback.h"
+#include "sound/sound_manager.h"
 #include "scene/upwin_delegate.h"
 
 using area_test::AreaScene;
@@ -129,6 +134,36 @@ TEST_F(UpwinTest, PushingTwoWindowsShowsOnlyTheTopAndPopBringsTheFirstBackWithIt
     EXPECT_TRUE(layerActive());
     EXPECT_EQ(s.count("UpwinController/task: （通常）前に表示させていたオブジェクト名(w_d_water_tank)をスタックから削除します。"), 1u);
     EXPECT_EQ(delegate.events, (Names{"BeginPush", "BeginPush", "BeginPop"})) << "complete only when nothing is left to show";
+}
+
+TEST_F(UpwinTest, AWindowJustOpenedSoundsAndGrowsToItsSizeButOneComingBackDoesNot) {
+    auto* store = window("D", "w_d_store")->gameObject();
+    auto* entrance = window("D", "w_d_entrance")->gameObject();
+    s.start("D");
+    auto* sound = Singleton<SoundManager>::Instance();
+    sound->isPause = true;  // held requests stay queued where the test can read them
+    const std::deque<std::string> opening{room_feedback::WINDOW_OPEN_SE};
+
+    stack().push("w_d_store");
+    EXPECT_EQ(sound->seRequestQueue, opening);
+    EXPECT_FLOAT_EQ(store->localScale().x, room_feedback::WINDOW_START_SCALE);
+    s.w.seconds(room_feedback::WINDOW_GROW_SECONDS / 2);
+    EXPECT_GT(store->localScale().x, room_feedback::WINDOW_START_SCALE);
+    EXPECT_LT(store->localScale().x, 1.0f);
+    s.w.seconds(room_feedback::WINDOW_GROW_SECONDS);
+    EXPECT_FLOAT_EQ(store->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(store->localScale().y, 1.0f);
+
+    sound->seRequestQueue.clear();
+    stack().push("w_d_entrance");
+    EXPECT_EQ(sound->seRequestQueue, opening);
+    EXPECT_FLOAT_EQ(entrance->localScale().x, room_feedback::WINDOW_START_SCALE);
+
+    sound->seRequestQueue.clear();
+    stack().pop();
+    stack().push("w_d_missing");
+    EXPECT_TRUE(sound->seRequestQueue.empty()) << "neither a window coming back nor a missing one is announced";
+    EXPECT_FLOAT_EQ(store->localScale().x, 1.0f);
 }
 
 TEST_F(UpwinTest, AFailingWindowScriptDoesNotKeepTheNextOneFromItsCalls) {

@@ -1,0 +1,32 @@
+// A room picture that follows the save: while the stat word of its row is one of `words`, the
+// picture is `solvedSprite` (an opened case, an open cupboard), otherwise the one set in the
+// scene. It is read at start-up and again each time the player comes back from a window or a
+// close-up, where every change of the room is made.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+
+class QueryManager;
+
+class StatPicture : public engine::Component {
+public:
+    engine::Ref<QueryManager> queryManager;
+    engine::ObjRef UpWindow, UpItem;
+    // Set in the scene.
+    std::string row;
+    std::vector<std::string> words;
+    std::string solvedSprite;
+
+    void Start() override;
+    void Update() override;
+    // Reads the row's stat word and shows the picture that goes with it.
+    void refresh();
+
+private:
+    bool covered() const;
+    std::string sceneSprite_;
+    bool wasCovered_ = false;
+};
