@@ -183,8 +183,13 @@ void Menu::BackToTitle() {
     MainController::PlaySE_UI_btn();
 }
 
+// The menu makes way, as it does for the tutorial: the hint window is then in front of
+// everything and no rectangle banner covers its buttons.
 void Menu::ShowHint() {
-    if (GameController* controller = gameController()) controller->HintWindowShow();
+    if (GameController* controller = gameController()) {
+        controller->MenuWindowClose();
+        controller->HintWindowShow();
+    }
     MainController::PlaySE_UI_btn();
 }
 
@@ -271,6 +276,7 @@ void Menu::SoundInit() {
     bool on = !prefs || prefs->getString(kMuteKey, "OFF") == "OFF";
     setShown(SoundOnBtn, on);
     setShown(SoundOffBtn, !on);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the menu");
 }
 
 void Menu::SoundKirikae() { SoundMuteToggle(); }
@@ -281,19 +287,12 @@ void Menu::SoundMuteToggle() {
         logError("SoundMuteToggle", "設定ストアがありません。");
         return;
     }
-    SoundManager* sound = Singleton<SoundManager>::Instance();
-    if (prefs->getString(kMuteKey, "OFF") == "OFF") {
-        setShown(SoundOnBtn, false);
-        setShown(SoundOffBtn, true);
-        if (sound) sound->MuteOn();
-        prefs->setString(kMuteKey, "ON");
-    } else {
-        setShown(SoundOffBtn, false);
-        setShown(SoundOnBtn, true);
-        if (sound) sound->MuteOff();
-        prefs->setString(kMuteKey, "OFF");
-    }
+    const bool muting = prefs->getString(kMuteKey, "OFF") == "OFF";
+    setShown(SoundOnBtn, !muting);
+    setShown(SoundOffBtn, muting);
+    prefs->setString(kMuteKey, muting ? "ON" : "OFF");
     prefs->save();
+    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the sound switch");
 }
 
 namespace {

@@ -14,6 +14,8 @@
 void Title::Awake() {
     if (SoundManager* sound = Singleton<SoundManager>::Instance()) {
         sound->volumeBGM.vol = 0.2f;
+        // The title follows a launch and a restart, whose boot rewrites the sound setting.
+        sound->ApplyMuteSetting("at the title");
         sound->playBGM("mainbgm");
     }
 }
