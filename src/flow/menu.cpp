@@ -13,6 +13,7 @@
 #include "data/singleton.h"
 #include "data/sqlite_database.h"
 #include "flow/fade_manager.h"
+#include "flow/restart.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -242,19 +243,8 @@ void Menu::Restart() {
     if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("BootScene", 1);
 }
 
-bool Menu::forgetSaveGame() {
-    const auto& prefs = world().services().prefs;
-    if (!prefs) {
-        logError("Restart", "設定ストアがありません。");
-        return false;
-    }
-    prefs->deleteKey("CREATETABLE");
-    prefs->save();
-    if (!prefs->dirty()) return true;
-    // The old save stays whole on disk; the boot scene still rebuilds it, as the key is gone in memory.
-    logError("Restart", "設定を保存できないため、テーブルは削除しません。");
-    return false;
-}
+// The old save stays whole on disk when the key cannot be forgotten there.
+bool Menu::forgetSaveGame() { return ForgetSaveGame(world()); }
 
 void Menu::dropTables() {
     QueryManager* q = querymanager.get();
