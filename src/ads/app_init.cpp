@@ -104,6 +104,8 @@ engine::Routine AppInit::_request() {
 }
 
 bool AppInit::Receive(const engine::HttpResponse& response) {
+    // Any answer at all, even an error page, shows the network can be reached.
+    if (engine::SystemServices* system = world().services().system.get()) system->noteReachability(!response.networkError);
     if (!response.error.empty()) {
         log("自社サーバーに接続できません: " + response.error);
         return false;

@@ -112,10 +112,12 @@ void JishaAdsView::onPageFinished(engine::WebView* webview, int, const std::stri
     is_load_Complete = true;
 }
 
+// A page that cannot be had is no reason to show an error over the game: the panel goes.
 void JishaAdsView::onPageErrorReceived(engine::WebView*, int error, const std::string&) {
     log(std::to_string(error));
     log("インターネット接続がない" + std::to_string(error));
     is_load_Complete = true;
+    WebViewClose();
 }
 
 namespace {

@@ -2,11 +2,14 @@
 
 #include <typeindex>
 
+#include "data/main_controller.h"
 #include "flow/toast.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
+#include "platform/system_sheet.h"
 #include "platform/world.h"
 
 ReviewManager* ReviewManager::Instance() {
@@ -25,13 +28,28 @@ ReviewManager* ReviewManager::Instance() {
 
 void ReviewManager::Awake() {
     world().dontDestroyOnLoad(gameObject());
-    if (engine::SystemServices* sys = world().services().system.get()) Toast::ServeSystemNotices(*sys);
+    if (engine::SystemServices* sys = world().services().system.get()) {
+        Toast::ServeSystemNotices(*sys);
+        engine::SystemSheet::serve(world(), *sys);
+    }
 }
 
+// The store shows its rating sheet at most once for a version of the game; so the game asks
+// at most once a version, and the version asked for is kept across launches.
 void ReviewManager::RequestReview() {
     engine::SystemServices* sys = world().services().system.get();
     // Without a review service, or when the store reports an error, there is simply no prompt.
-    if (sys) sys->requestReview();
+    if (!sys) return;
+    const auto& prefs = world().services().prefs;
+    if (prefs && prefs->getString(kAskedKey, "") == MainController::VERSION) {
+        engine::Log::write("ReviewManager: このバージョンでは既にレビューをお願いしました。");
+        return;
+    }
+    if (prefs) {
+        prefs->setString(kAskedKey, MainController::VERSION);
+        prefs->save();
+    }
+    sys->requestReview();
 }
 
 namespace {

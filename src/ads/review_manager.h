@@ -10,4 +10,6 @@ public:
 
     void Awake() override;
     void RequestReview();
+    // The version of the game the review was last asked for.
+    static constexpr const char* kAskedKey = "REVIEWVERSION";
 };

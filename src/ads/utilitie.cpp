@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
+#include "platform/system_sheet.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
 
@@ -34,7 +35,10 @@ void Utilitie::Awake() {
     isInstance_ = true;
     world().dontDestroyOnLoad(gameObject());
     SetMilestoneHook(&Utilitie::FireLog);
-    if (engine::SystemServices* sys = world().services().system.get()) Toast::ServeSystemNotices(*sys);
+    if (engine::SystemServices* sys = world().services().system.get()) {
+        Toast::ServeSystemNotices(*sys);
+        engine::SystemSheet::serve(world(), *sys);
+    }
 }
 
 void Utilitie::OnDestroy() {

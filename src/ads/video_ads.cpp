@@ -70,11 +70,11 @@ void VideoAds::post(std::function<void(VideoAds&)> step) {
 }
 
 void VideoAds::pauseSound() {
-    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->MuteOn();
+    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->HoldForAd(true);
 }
 
 void VideoAds::resumeSound() {
-    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->MuteOff();
+    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->HoldForAd(false);
 }
 
 // ---------------------------------------------------------------- operations

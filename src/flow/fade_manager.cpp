@@ -35,7 +35,31 @@ void FadeManager::Awake() {
 
 // ---------------------------------------------------------------- scene changes
 
+bool FadeManager::beginChange(const std::string& scene) {
+    if (changing_) {
+        engine::Log::write("FadeManager: シーン切り替え中のため " + scene + " への切り替えは行いません。");
+        return false;
+    }
+    changing_ = true;
+    holdTaps(true);
+    return true;
+}
+
+void FadeManager::endChange() {
+    holdTaps(false);
+    changing_ = false;
+}
+
+void FadeManager::holdTaps(bool on) {
+    if (holdingTaps_ == on) return;
+    holdingTaps_ = on;
+    world().holdInput(on);
+}
+
+void FadeManager::OnDestroy() { holdTaps(false); }
+
 void FadeManager::LoadScene(const std::string& scene, float interval) {
+    if (!beginChange(scene)) return;
     OldScene = world().activeSceneName();
     isInterstitial = std::find(NoInterstitialSceneNames.begin(), NoInterstitialSceneNames.end(), OldScene) ==
                      NoInterstitialSceneNames.end();
@@ -95,6 +119,8 @@ void FadeManager::InterstitialCall() {
         startRoutine(OnSceneLoadedAds());
         return;
     }
+    // The card takes the player's taps while it shows.
+    holdTaps(false);
     // Subscribed before the show, so even a result raised at once is heard.
     auto self = refAs<FadeManager>();
     ads->onInterstitialHandler.add(kInterstitialKey, [self](VideoAds* sender, VideoAds::INTERSTITIAL_RESULT r) {
@@ -114,12 +140,14 @@ void FadeManager::InterstitialHandler(VideoAds* sender, VideoAds::INTERSTITIAL_R
 
 void FadeManager::Interstitialng() {
     engine::Log::write("Interstitial動画再生できません。");
+    holdTaps(true);
     isInterstitial = false;
     startRoutine(OnSceneLoadedAds());
 }
 
 void FadeManager::Interstitiaclose() {
     engine::Log::write("Interstitial動画再生 Close。");
+    holdTaps(true);
     isInterstitial = false;
     startRoutine(OnSceneLoadedAds());
     Utilitie::FireLog("InterstitiailCall");
@@ -134,11 +162,13 @@ engine::Routine FadeManager::OnSceneLoadedAds() {
         co_await engine::nextFrame();
     }
     isFading = false;
+    endChange();
 }
 
 // ---------------------------------------------------------------- the white variant
 
 void FadeManager::MiniLoadScene(const std::string& scene, float interval) {
+    if (!beginChange(scene)) return;
     startRoutine(TransSceneMini(scene, interval));
 }
 
@@ -163,6 +193,7 @@ engine::Routine FadeManager::TransSceneMini(std::string scene, float interval) {
     }
     isFading = false;
     fadeColor = engine::Color::black();
+    endChange();
 }
 
 void FadeManager::OnMinigameSceneLoaded(const std::string& scene) {

@@ -30,9 +30,14 @@ public:
     engine::Event<> CompleteFadeOutHandler;
 
     void Awake() override;
+    void OnDestroy() override;
     void OnGUI(engine::DrawList& out) override;
 
+    // One change at a time: asked for while another runs, a change is ignored (with a log entry),
+    // and no tap reaches the game from the first darkening to the end of the brightening,
+    // except while an arrival interstitial shows (its card takes the taps).
     void LoadScene(const std::string& scene, float interval);
+    bool changingScene() const { return changing_; }
     void MiniLoadScene(const std::string& scene, float interval);
     void FadeOutImage(engine::Image* image, float interval);
     engine::Routine TransFadeOut(engine::Image* image, float interval);
@@ -52,4 +57,11 @@ private:
     void Interstitialng();
     void Interstitiaclose();
     void drawDebugPanel(engine::DrawList& out) const;
+    // Starts a change unless one runs; false when it is refused.
+    bool beginChange(const std::string& scene);
+    void endChange();
+    void holdTaps(bool on);
+
+    bool changing_ = false;
+    bool holdingTaps_ = false;
 };

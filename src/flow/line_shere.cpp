@@ -13,7 +13,10 @@
 // Wired when the window first becomes active, so a tap in its first frame already counts.
 void LineShere::Awake() {
     LineWindow = gameObject()->ref();
-    if (auto* own = gameObject()->getComponent<engine::Button>()) LinePush = own->refAs<engine::Button>();
+    // A window with its own open button keeps the window's button only to hold taps off the game.
+    engine::GameObject* open = gameObject()->findChild("OpenBtn");
+    engine::GameObject* pusher = open ? open : gameObject();
+    if (auto* b = pusher->getComponent<engine::Button>()) LinePush = b->refAs<engine::Button>();
     engine::GameObject* close = gameObject()->findChild("Close");
     if (auto* b = close ? close->getComponent<engine::Button>() : nullptr) CloseBtn = b->refAs<engine::Button>();
 
@@ -25,8 +28,30 @@ void LineShere::Awake() {
     } else {
         engine::Log::write("LineShere: Close ボタンがありません。");
     }
-    if (engine::Button* b = LinePush.get()) b->addListener([] { Utilitie::sns_open("line"); });
+    if (engine::Button* b = LinePush.get())
+        b->addListener([] {
+            MainController::PlaySE_UI_btn();
+            Utilitie::sns_open("line");
+        });
     else engine::Log::write("LineShere: ウィンドウにボタンがありません。");
+    wireChild("ShareBtn", [] {
+        if (Utilitie* u = Singleton<Utilitie>::Instance()) u->Android_sns_Send();
+    });
+    wireChild("MailBtn", [] { Utilitie::OpenMailer(); });
+}
+
+void LineShere::wireChild(const char* name, void (*action)()) {
+    engine::GameObject* child = gameObject()->findChild(name);
+    if (!child) return;
+    auto* b = child->getComponent<engine::Button>();
+    if (!b) {
+        engine::Log::write(std::string("LineShere: ") + name + " にボタンがありません。");
+        return;
+    }
+    b->addListener([action] {
+        MainController::PlaySE_UI_btn();
+        action();
+    });
 }
 
 void LineShere::closePressed() {

@@ -1,5 +1,7 @@
-// The follow window of the messaging app: a tap on the window opens the account page; its
-// "Close" button hides it again (and, in the game scene, brings back the menu's rectangle banner).
+// The follow window of the messaging app: its "OpenBtn" (or, in a window without one, a tap
+// on the window) opens the account page; "ShareBtn" shares the game with its picture and
+// "MailBtn" writes to support, where the window has them; "Close" hides it again (and, in the
+// game scene, brings back the menu's rectangle banner).
 #pragma once
 #include "platform/component.h"
 #include "platform/value.h"
@@ -18,4 +20,5 @@ public:
 
 private:
     void closePressed();
+    void wireChild(const char* name, void (*action)());
 };

@@ -13,6 +13,7 @@
 #include "data/singleton.h"
 #include "data/sqlite_database.h"
 #include "flow/fade_manager.h"
+#include "flow/restart.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -183,8 +184,13 @@ void Menu::BackToTitle() {
     MainController::PlaySE_UI_btn();
 }
 
+// The menu makes way, as it does for the tutorial: the hint window is then in front of
+// everything and no rectangle banner covers its buttons.
 void Menu::ShowHint() {
-    if (GameController* controller = gameController()) controller->HintWindowShow();
+    if (GameController* controller = gameController()) {
+        controller->MenuWindowClose();
+        controller->HintWindowShow();
+    }
     MainController::PlaySE_UI_btn();
 }
 
@@ -237,19 +243,8 @@ void Menu::Restart() {
     if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("BootScene", 1);
 }
 
-bool Menu::forgetSaveGame() {
-    const auto& prefs = world().services().prefs;
-    if (!prefs) {
-        logError("Restart", "設定ストアがありません。");
-        return false;
-    }
-    prefs->deleteKey("CREATETABLE");
-    prefs->save();
-    if (!prefs->dirty()) return true;
-    // The old save stays whole on disk; the boot scene still rebuilds it, as the key is gone in memory.
-    logError("Restart", "設定を保存できないため、テーブルは削除しません。");
-    return false;
-}
+// The old save stays whole on disk when the key cannot be forgotten there.
+bool Menu::forgetSaveGame() { return ForgetSaveGame(world()); }
 
 void Menu::dropTables() {
     QueryManager* q = querymanager.get();
@@ -271,6 +266,7 @@ void Menu::SoundInit() {
     bool on = !prefs || prefs->getString(kMuteKey, "OFF") == "OFF";
     setShown(SoundOnBtn, on);
     setShown(SoundOffBtn, !on);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the menu");
 }
 
 void Menu::SoundKirikae() { SoundMuteToggle(); }
@@ -281,19 +277,12 @@ void Menu::SoundMuteToggle() {
         logError("SoundMuteToggle", "設定ストアがありません。");
         return;
     }
-    SoundManager* sound = Singleton<SoundManager>::Instance();
-    if (prefs->getString(kMuteKey, "OFF") == "OFF") {
-        setShown(SoundOnBtn, false);
-        setShown(SoundOffBtn, true);
-        if (sound) sound->MuteOn();
-        prefs->setString(kMuteKey, "ON");
-    } else {
-        setShown(SoundOffBtn, false);
-        setShown(SoundOnBtn, true);
-        if (sound) sound->MuteOff();
-        prefs->setString(kMuteKey, "OFF");
-    }
+    const bool muting = prefs->getString(kMuteKey, "OFF") == "OFF";
+    setShown(SoundOnBtn, !muting);
+    setShown(SoundOffBtn, muting);
+    prefs->setString(kMuteKey, muting ? "ON" : "OFF");
     prefs->save();
+    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the sound switch");
 }
 
 namespace {

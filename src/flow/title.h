@@ -1,11 +1,17 @@
 // The title scene: the music, the start button, the privacy page and the follow window.
 #pragma once
 #include "platform/component.h"
+#include <string>
+
 #include "platform/value.h"
 
 class Title : public engine::Component {
 public:
     engine::ObjRef StartBtn, PrivacyBtn, LineBtn, TwitterBtn, LineWindow;
+    // After an escape: "New game" beside the start button (then labelled "Continue"), and the
+    // confirmation it opens, as the menu's restart asks.
+    engine::ObjRef NewGameBtn, NewGameWindow;
+    std::string ContinueText = "Continue";
     // The game has been escaped at least once (an absent key counts as escaped).
     bool isClear = false;
 
@@ -17,4 +23,10 @@ public:
     void LoadGame();
     void PrivacyShow();
     void LineWindowOpen();
+    void NewGameAsk();
+    void NewGameOK();
+    void NewGameNG();
+
+    // The escape is on record: "ENDING" written "CLEAR" by the seat (absent on a fresh install).
+    bool escaped() const;
 };

@@ -9,6 +9,8 @@
 #include "platform/registry.h"
 #include "platform/tween.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "platform/world.h"
 #include "sound/sound_manager.h"
 
@@ -16,9 +18,21 @@ namespace {
 constexpr float kPage1X = 332;
 constexpr float kPage2X = -397;
 constexpr double kSlideSeconds = 0.1;
+// How much of its colour a dead button keeps.
+constexpr float kDeadAlpha = 0.35f;
 
 void logError(const std::string& operation, const std::string& message) {
     engine::Log::write("Tutotial/" + operation + ": （例外）" + message);
+}
+
+// A button and its label faded while it can do nothing.
+void showUsable(engine::Button* b, bool usable) {
+    if (!b) return;
+    b->interactable = usable;
+    const float alpha = usable ? 1.0f : kDeadAlpha;
+    if (auto* image = b->gameObject()->getComponent<engine::Image>()) image->color.a = alpha;
+    if (engine::GameObject* label = b->gameObject()->findChild("label"))
+        if (auto* text = label->getComponent<engine::Text>()) text->color.a = alpha;
 }
 }  // namespace
 
@@ -47,6 +61,7 @@ void Tutotial::Awake() {
         MainController::PlaySE_UI_btn();
         t.slideTo(kPage1X);
     });
+    setButtons(true);
 }
 
 void Tutotial::close() {
@@ -62,27 +77,37 @@ void Tutotial::slideTo(float x) {
     }
     setButtons(false);
     auto self = refAs<Tutotial>();
-    world().tweens().moveLocalX(frame, x, kSlideSeconds)->onComplete([self] {
-        if (Tutotial* t = self.get()) t->setButtons(true);
+    const bool toPage2 = x == kPage2X;
+    world().tweens().moveLocalX(frame, x, kSlideSeconds)->onComplete([self, toPage2] {
+        if (Tutotial* t = self.get()) {
+            t->onPage2_ = toPage2;
+            t->setButtons(true);
+        }
     });
 }
 
-// A panel that shows page 1 only keeps its next button dead through every slide, or a tap on
-// "previous" would bring it back to life.
+// During a slide every button is only out of reach, its look kept, so nothing flickers; once
+// a page stands, each button is live exactly when it would do something there.
 void Tutotial::setButtons(bool on) {
-    if (engine::Button* b = nextbtn.get()) b->interactable = on && !nextHidden_;
-    if (engine::Button* b = prevbtn.get()) b->interactable = on;
-    if (engine::Button* b = closebtn.get()) b->interactable = on;
+    if (!on) {
+        for (engine::Button* b : {nextbtn.get(), prevbtn.get(), closebtn.get()})
+            if (b) b->interactable = false;
+        return;
+    }
+    showUsable(nextbtn.get(), !onPage2_ && !nextHidden_);
+    showUsable(prevbtn.get(), onPage2_);
+    showUsable(closebtn.get(), true);
 }
 
 void Tutotial::Nextbtnhide() {
     nextHidden_ = true;
-    if (engine::Button* b = nextbtn.get()) b->interactable = false;
+    setButtons(true);
 }
 
 void Tutotial::patarn2Show() {
     if (engine::GameObject* frame = bgFrame.get()) world().tweens().moveLocalX(frame, kPage2X, 0);
     else logError("patarn2Show", "bgFrameが設定されていません。");
+    onPage2_ = true;
     setButtons(true);
 }
 

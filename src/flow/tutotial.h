@@ -1,6 +1,7 @@
 // The two-page tutorial panel, created from the template "Tutorial" under "UI". The pages sit
 // side by side in `bgFrame`; every slide disables the buttons until it has ended, so taps
-// cannot queue a second slide.
+// cannot queue a second slide. A button that would do nothing on the page shown ("previous"
+// on page 1, "next" on the last page or in the first-pickup pattern) is dead and looks it.
 #pragma once
 #include "platform/component.h"
 #include "platform/value.h"
@@ -28,4 +29,5 @@ private:
     void setButtons(bool on);
     void close();
     bool nextHidden_ = false;
+    bool onPage2_ = false;
 };

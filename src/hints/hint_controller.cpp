@@ -133,6 +133,8 @@ void HintController::Init() {
     }
     hint_no = q->GetNoClearHintno();
     isHint = q->GetProgressHint(hint_no);
+    // Every step is done: there is nothing a video could unlock, so the last hint shows as it is.
+    if (nothingLeftToUnlock()) isHint = kUnlocked;
     if (isHint == kLocked) {
         setActive(Front, false);
         setActive(box, true);
@@ -144,6 +146,10 @@ void HintController::Init() {
 }
 
 void HintController::RewardCall() {
+    if (nothingLeftToUnlock()) {
+        Init();
+        return;
+    }
     VideoAds* v = Singleton<VideoAds>::Instance();
     if (!v || !v->isAvailable_Reward()) {
         later(&HintController::Rewardng);
@@ -171,6 +177,10 @@ void HintController::RewardHandler(VideoAds* sender, VideoAds::REWARD_RESULT res
 
 void HintController::Rewardok() {
     engine::Log::write("Reward Sucess");
+    unlockCurrentHint();
+}
+
+void HintController::unlockCurrentHint() {
     setActive(Front, true);
     setActive(box, false);
     if (QueryManager* q = querymanager.get()) {
@@ -181,13 +191,42 @@ void HintController::Rewardok() {
 }
 
 void HintController::Rewardng() {
-    if (HintErrWindow) setActive(HintErrWindow, true);
-    else logEntry("Rewardng", "（例外）HintErrWindowが設定されていません");
+    if (!HintErrWindow) {
+        logEntry("Rewardng", "（例外）HintErrWindowが設定されていません");
+        return;
+    }
+    setActive(HintErrWindow, true);
+    if (!waitingForHint()) waitRoutine_ = startRoutine(waitForHint());
 }
 
+// The player who closes the error window gives up the wait; asking again starts it anew.
 void HintController::HintErrWindowClose() {
     MainController::PlaySE_UI_keybord();
+    waitRoutine_.stop();
     setActive(HintErrWindow, false);
+}
+
+engine::Routine HintController::waitForHint() {
+    for (int left = kNoVideoWaitSeconds; left > 0; --left) {
+        showWaitSeconds(left);
+        co_await engine::waitSeconds(1);
+    }
+    engine::Log::write("HintController: 動画がないため、待ち時間の後にヒントを表示します");
+    setActive(HintErrWindow, false);
+    unlockCurrentHint();
+}
+
+void HintController::showWaitSeconds(int seconds) {
+    engine::GameObject* window = HintErrWindow.get();
+    engine::GameObject* label = window ? window->find("panel/label") : nullptr;
+    auto* text = label ? label->getComponent<engine::Text>() : nullptr;
+    if (!text) {
+        logEntry("Rewardng", "（例外）HintErrWindow/panel/label がありません");
+        return;
+    }
+    std::string words = WaitText;
+    if (auto at = words.find("{s}"); at != std::string::npos) words.replace(at, 3, std::to_string(seconds));
+    text->text = words;
 }
 
 std::array<int, 2> HintController::get_stringRow(const std::string& str) {
@@ -211,6 +250,7 @@ namespace {
 const engine::ClassRegistration<HintController> reg("HintController", "Component", [](auto& c) {
     c.field("HintWindow", &HintController::HintWindow);
     c.field("HintErrWindow", &HintController::HintErrWindow);
+    c.field("WaitText", &HintController::WaitText);
     c.inject("gamecontroller", &HintController::gamecontroller, "gameController");
     c.inject("querymanager", &HintController::querymanager, "QueryManager");
     c.field("hint_no", &HintController::hint_no);

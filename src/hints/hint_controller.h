@@ -8,6 +8,7 @@
 #include "ads/video_ads.h"
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 #include "platform/value.h"
 
 class GameController;
@@ -34,6 +35,11 @@ public:
     engine::ObjRef box;
     engine::ObjRef Front;
 
+    // Without a video to be had the hint still comes, after this wait shown in the error window.
+    static constexpr int kNoVideoWaitSeconds = 30;
+    // The error window's words during that wait; "{s}" stands for the seconds still to go.
+    std::string WaitText = "No video right now \u2014\nthe hint opens in {s} s";
+
     std::vector<std::vector<std::string>> res;  // the rows of the hint sheet
     std::vector<std::string> hintlist;
     int hint_no = 0;
@@ -56,8 +62,16 @@ public:
     // five after it (0 when the sheet ends first); both 0 when no row begins so.
     std::array<int, 2> get_stringRow(const std::string& str);
 
+    // True while the error window counts down to the hint.
+    bool waitingForHint() const { return waitRoutine_.running(); }
+
 private:
     std::string rewardKey() const;
+    bool nothingLeftToUnlock() const { return hint_no == 0; }
+    engine::Routine waitForHint();
+    void showWaitSeconds(int seconds);
+    void unlockCurrentHint();
+    engine::RoutineHandle waitRoutine_;
     // Runs on the main loop's next turn, if this controller still exists then.
     void later(void (HintController::*step)());
 };

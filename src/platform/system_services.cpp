@@ -38,23 +38,55 @@ void SystemServices::openUrl(const std::string& url) {
 
 void SystemServices::openMail(const std::string& mailtoUrl) {
     record({"openMail", mailtoUrl, {}, {}});
-    openUrl(mailtoUrl);
+    if (!sheetPresenter_) return openUrl(mailtoUrl);
+    const std::string address = mailtoUrl.substr(0, mailtoUrl.find('?'));
+    SheetRequest sheet{"New mail", "To: " + address.substr(address.find(':') + 1), {}, {}};
+    sheet.choices.push_back({"MailSend", "Send", [this, mailtoUrl] {
+                                 Log::write("mail: handed to the mail program");
+                                 openUrl(mailtoUrl);
+                             }});
+    sheet.choices.push_back({"MailCancel", "Cancel", [this] { record({"mailCancelled", {}, {}, {}}); }});
+    sheetPresenter_(std::move(sheet));
 }
 
 void SystemServices::share(const std::string& text, const std::string& url, const std::string& imagePath) {
     record({"share", url, text, imagePath});
-    if (headless_) return;
-    std::string firstLine = text.substr(0, text.find('\n'));
-    Log::write("share sheet: a desktop has none; the text was \"" + firstLine + "\"");
-    present("Shared: " + firstLine);
+    const std::string firstLine = text.substr(0, text.find('\n'));
+    auto shared = [this, firstLine] {
+        if (headless_) return;
+        Log::write("share sheet: a desktop has none; the text was \"" + firstLine + "\"");
+        present("Shared: " + firstLine);
+    };
+    if (!sheetPresenter_) return shared();
+    auto send = [this, shared, text, url, imagePath] {
+        record({"shareSent", url, text, imagePath});
+        Log::write("share sheet: sent, with the picture " + (imagePath.empty() ? std::string("(none)") : imagePath));
+        shared();
+    };
+    // The picture shown is the game's own picture of the shared file's name ("icon.png": "icon").
+    std::string picture = imagePath.substr(imagePath.find_last_of('/') + 1);
+    picture = picture.substr(0, picture.rfind('.'));
+    SheetRequest sheet{"Share", firstLine, picture, {}};
+    sheet.choices.push_back({"ShareSend", "Send", send});
+    sheet.choices.push_back({"ShareCancel", "Cancel", [this] { record({"shareCancelled", {}, {}, {}}); }});
+    sheetPresenter_(std::move(sheet));
 }
 
 bool SystemServices::requestReview() {
     record({"requestReview", {}, {}, {}});
-    if (!headless_) {
-        Log::write("store review: on a phone the store would now decide whether to ask for a rating");
-        present("Thanks for rating!");
-    }
+    if (!sheetPresenter_) return true;
+    SheetRequest sheet{"Enjoying the game?", "Tap a star to rate it in the store.", {}, {}};
+    for (int stars = 1; stars <= 5; ++stars)
+        sheet.choices.push_back({"Star" + std::to_string(stars), std::to_string(stars) + "\u2605", [this, stars] {
+                                     record({"rate", {}, std::to_string(stars), {}});
+                                     Log::write("store review: rated " + std::to_string(stars) + " of 5");
+                                     present("Thanks for rating!");
+                                 }});
+    sheet.choices.push_back({"ReviewNotNow", "Not now", [this] {
+        record({"reviewDismissed", {}, {}, {}});
+        Log::write("store review: not now");
+    }});
+    sheetPresenter_(std::move(sheet));
     return true;
 }
 
@@ -65,9 +97,10 @@ std::string SystemServices::deviceLanguage() const {
 bool SystemServices::internetReachable() const {
     std::string setting = settings_ ? settings_->get("REACHABILITY") : std::string();
     if (setting == "none") return false;
-    if (!setting.empty() && setting != "online")
+    if (setting == "online") return true;
+    if (!setting.empty())
         Log::write("REACHABILITY \"" + setting + "\" is neither \"none\" nor \"online\"; counting as online");
-    return true;
+    return setting.empty() ? lastReached_ != 0 : true;
 }
 
 std::shared_ptr<SystemServices> makeSystemServices(bool headless, std::shared_ptr<Settings> settings) {

@@ -97,8 +97,10 @@ public:
     void setStepGuard(StepGuard guard) { stepGuard_ = std::move(guard); }
     // The front-most object hit at a point, as the input path would deliver it; none when input is off.
     GameObject* hitTest(Vec2 worldPoint) const;
-    bool inputEnabled() const { return eventSystems_ > 0; }
+    bool inputEnabled() const { return eventSystems_ > 0 && inputHolds_ == 0; }
     void eventSystemEnabled(bool on) { eventSystems_ += on ? 1 : -1; }
+    // Taps go nowhere while any hold is taken (a scene change under way); holds and releases pair up.
+    void holdInput(bool on) { inputHolds_ += on ? 1 : -1; }
     void setFocus(bool hasFocus);
     void setPaused(bool paused);
 
@@ -148,6 +150,7 @@ private:
     std::weak_ptr<GameObject> clickTarget_;
     StepGuard stepGuard_;
     int eventSystems_ = 0;
+    int inputHolds_ = 0;
     double time_ = 0, deltaTime_ = 0, realTime_ = 0, timeScale_ = 1;
     long long frameCount_ = 0;
 };

@@ -132,6 +132,7 @@ engine::Routine GameController::AddEventWait() {
 void GameController::ChapterAnimationStart() {
     if (isChapterAnimationStart) return;
     isChapterAnimationStart = true;
+    MainController::PlaySE_UI_btn();
     engine::GameObject* chapter = ChapterWindow.get();
     if (!chapter) return;
     if (engine::GameObject* start = chapter->findChild("StartBtn")) start->setActive(false);

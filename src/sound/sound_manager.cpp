@@ -40,6 +40,8 @@ void SoundManager::Start() {
     VolumePreset::init();
     loadBGM("bgm");
     loadSE("se");
+    // A launch starts with nothing paused; only a muting setting has anything to change.
+    if (mutedBySetting()) ApplyMuteSetting("at launch");
 }
 
 void SoundManager::Update() {

@@ -59,6 +59,13 @@ public:
     void stopSEAll();
     void MuteOn();
     void MuteOff();
+    // The player's sound setting ("MUTESETTING" "ON": muted) is what the service follows: silent
+    // while it says so or while a full-screen ad holds the sound, playing otherwise. Applied when
+    // the service starts, after every scene change, after an ad and on a return to the foreground.
+    // `moment` names the occasion in the log entry written when the sound changes.
+    void ApplyMuteSetting(const std::string& moment);
+    // Full-screen ads hold the sound while they show; the release applies the setting again.
+    void HoldForAd(bool held);
     void setDefaultVolumeSE(const std::string& seName, float volume);
     void setDefaultVolumeBGM(const std::string& bgmName, float volume);
     void setDefaultLoopCountSE(const std::string& seName, int loopCount);
@@ -66,6 +73,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
     // Channels, created when the service wakes.
     SoundSource bgmSource;
@@ -112,9 +120,11 @@ private:
     void startNextRequest();
     void pauseChannel(SoundSource& source);
     void resumePaused();
+    bool mutedBySetting() const;
     void storeFactor(const std::string& name, float volume);
     float factorOf(const std::string& name) const;
 
     std::shared_ptr<engine::AudioBackend> audio_;
     bool owner_ = false;
+    bool adHold_ = false;
 };

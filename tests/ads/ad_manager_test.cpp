@@ -405,3 +405,39 @@ TEST(AdManager, ASecondManagerRemovesItselfAndOutsideTheTitleAdsStartDirectly) {
     EXPECT_TRUE(other.manager()->adbanner);
     EXPECT_TRUE(other.manager()->videoads);
 }
+
+// What the install report learnt of the network is what the ending's panel asks about later.
+TEST(AdManager, TheInstallReportsOutcomeIsTheDevicesReachability) {
+    for (bool down : {true, false}) {
+        SCOPED_TRACE(down ? "server down" : "server up");
+        TitleRig r;
+        own_server::ServerConfig config;
+        config.down = down;
+        r.serve(config);
+        EXPECT_TRUE(r.system->internetReachable()) << "nothing learnt yet";
+        r.launch();
+        ASSERT_TRUE(r.until([&] { return r.w.logged(down ? "自社サーバーに接続できません" : "自社サーバーへリクエスト送信") &&
+                                         (down || r.serverAnswered()); }));
+        r.paced(0.5);
+        EXPECT_EQ(r.system->internetReachable(), !down);
+    }
+}
+
+// A panel page that cannot be had closes the panel: no error box over the game.
+TEST(AdManager, APanelPageErrorClosesThePanel) {
+    TitleRig r;
+    auto config = preset("jisha");
+    config.panel.fault = own_server::Fault::Http500;
+    r.serve(config);
+    r.launch();
+    ASSERT_TRUE(r.until([&] { return r.answered(); }));
+    r.launch();
+    ASSERT_TRUE(r.until([&] { return r.panel() != nullptr; }));
+    auto* view = r.panel()->getComponent<JishaAdsView>();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(r.until([&] { return view->is_load_Complete; }));
+    EXPECT_TRUE(r.w.logged("インターネット接続がない"));
+    EXPECT_FALSE(r.panel()->activeSelf());
+    ASSERT_TRUE(view->jishaadsview);
+    EXPECT_FALSE(view->jishaadsview->visible()) << "no page, no error text in its place";
+}

@@ -64,8 +64,10 @@ TEST_F(FadeInterstitialTest, TheScreenStaysCoveredUntilTheAdCloses) {
     a->pumpSeconds(3);
     EXPECT_TRUE(fader->isFading) << "covered while the ad is up";
     EXPECT_GT(fader->fadeAlpha, 0.95f);
+    EXPECT_TRUE(a->w->inputEnabled()) << "the card takes the taps while it shows";
     a->tap(*a->closeButton());
     a->pump(2);
+    EXPECT_FALSE(a->w->inputEnabled()) << "and the brightening takes none";
     EXPECT_TRUE(a->w.logged("INTERSTITIAL_RESULT === CLOSE"));
     EXPECT_TRUE(a->w.logged("Interstitial動画再生 Close。"));
     EXPECT_NEAR(secondsUntilIdle(), 1.0, 0.1) << "then the usual one-second brightening";

@@ -6,6 +6,7 @@
 
 #include "data/singleton.h"
 #include "platform/draw_list.h"
+#include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "support/test_world.h"
 
@@ -67,6 +68,39 @@ TEST_F(FadeManagerTest, DarkensOverTheIntervalAndBrightensOverOneSecond) {
     double brighten = secondsUntil([&] { return !fader->isFading; });
     EXPECT_NEAR(brighten, 1.0, 0.05) << "one second, not the three of the darkening";
     EXPECT_EQ(overlay(), nullptr);
+}
+
+TEST_F(FadeManagerTest, OneChangeAtATimeAndNoTapsUntilItHasEnded) {
+    auto* input = w->createObject("Input");
+    input->addComponent<engine::EventSystem>();
+    w->dontDestroyOnLoad(input);
+    ASSERT_TRUE(w->inputEnabled());
+
+    fader->LoadScene("Game", 1);
+    EXPECT_FALSE(w->inputEnabled()) << "from the first darkening";
+    w.seconds(0.5);
+    // The seat's fade to the ending, and the menu's way to the title tapped during it.
+    fader->LoadScene("EndingScene", 1);
+    EXPECT_TRUE(w.logged("シーン切り替え中のため EndingScene への切り替えは行いません。"));
+    secondsUntil([&] { return w->activeSceneName() == "Game"; });
+    EXPECT_FALSE(w->inputEnabled()) << "while the new scene brightens";
+    fader->LoadScene("TitleScene", 1);
+    secondsUntil([&] { return !fader->isFading; });
+    w.seconds(2);
+    EXPECT_EQ(w->activeSceneName(), "Game") << "neither later change happened";
+    EXPECT_TRUE(w->inputEnabled()) << "taps reach the game again";
+
+    fader->LoadScene("EndingScene", 0.5f);
+    secondsUntil([&] { return w->activeSceneName() == "EndingScene"; });
+    EXPECT_EQ(w->activeSceneName(), "EndingScene") << "a change after the last one ended goes ahead";
+}
+
+TEST_F(FadeManagerTest, TheWhiteVariantIsOneChangeToo) {
+    fader->MiniLoadScene("SampleScene", 0.5f);
+    fader->LoadScene("EndingScene", 0.5f);
+    secondsUntil([&] { return !fader->isFading; });
+    w.seconds(1);
+    EXPECT_EQ(w->activeSceneName(), "SampleScene");
 }
 
 TEST_F(FadeManagerTest, NoArrivalInterstitialAfterTheGamesOwnScenes) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "flow/end.h"
@@ -15,6 +16,7 @@
 #include "platform/system_services.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "support/test_world.h"
 
 using testing_support::TestWorld;
@@ -29,6 +31,15 @@ std::string contentScene(const std::string& name) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The shipped title without its ad start-up, which these cases do not need.
+std::string titleScene() {
+    nlohmann::json scene = nlohmann::json::parse(contentScene("TitleScene"));
+    auto& objects = scene["objects"];
+    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "AdManager"; }),
+                  objects.end());
+    return scene.dump();
 }
 
 // A real tap (down and up) at the centre of the object, through the input path.
@@ -53,6 +64,51 @@ TEST(TitleTest, TheEndingFlagCountsAsClearUnlessSomethingElseWasStored) {
         auto* title = w->findRoot("Title")->getComponent<Title>();
         EXPECT_EQ(title->isClear, c.clear) << (c.stored ? c.stored : "(absent)");
     }
+}
+
+// "New game" beside "Continue" only once the room has really been escaped; a fresh install
+// (no key, which isClear takes for an escape) sees only "Start".
+TEST(TitleTest, NewGameIsOfferedOnlyAfterAnEscape) {
+    struct Case {
+        const char* stored;  // nullptr: a fresh install
+        bool offered;
+        const char* startLabel;
+    };
+    for (Case c : {Case{nullptr, false, "Start"}, Case{"CLEAR", true, "Continue"}, Case{"NOTCLEAR", false, "Start"}}) {
+        SCOPED_TRACE(c.stored ? c.stored : "(absent)");
+        TestWorld w;
+        if (c.stored) w->services().prefs->setString("ENDING", c.stored);
+        w.load("TitleScene", titleScene());
+        w.frames(1);
+        EXPECT_EQ(w->findPath("UI/NewGameBtn")->activeSelf(), c.offered);
+        EXPECT_EQ(w->findPath("UI/StartBtn/label")->getComponent<engine::Text>()->text, c.startLabel);
+    }
+}
+
+// The title's new game asks first; its yes forgets the save game on disk and goes through the
+// boot scene, which builds the room anew; the escape stays on record.
+TEST(TitleTest, NewGameAsksAndThenStartsTheRoomOver) {
+    TestWorld w;
+    w->services().prefs->setString("ENDING", "CLEAR");
+    w->services().prefs->setString("CREATETABLE", "YES");
+    w.scenes->files["BootScene"] = kEmpty;
+    w.load("TitleScene", titleScene());
+    w.frames(1);
+    tap(w, *w->findPath("UI/NewGameBtn"));
+    w.frames(1);
+    ASSERT_TRUE(w->findPath("UI/NewGameWindow")->activeSelf());
+    tap(w, *w->findPath("UI/NewGameWindow/panel/RetryNG"));
+    w.frames(1);
+    EXPECT_FALSE(w->findPath("UI/NewGameWindow")->activeSelf());
+    EXPECT_TRUE(w->services().prefs->hasKey("CREATETABLE")) << "cancelled: nothing forgotten";
+
+    tap(w, *w->findPath("UI/NewGameBtn"));
+    w.frames(1);
+    tap(w, *w->findPath("UI/NewGameWindow/panel/RetryOK"));
+    EXPECT_FALSE(engine::PreferenceStore(w.folder / "preferences.json").hasKey("CREATETABLE")) << "gone on disk";
+    w.seconds(2);
+    EXPECT_EQ(w->activeSceneName(), "BootScene");
+    EXPECT_EQ(w->services().prefs->getString("ENDING", ""), "CLEAR");
 }
 
 struct Ending {

@@ -12,6 +12,7 @@
 #include "platform/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 #include "scene/game_controller.h"
 #include "support/test_world.h"
 
@@ -70,7 +71,7 @@ TEST_F(TutorialTest, ASecondTapDuringASlideIsIgnored) {
         // A second slide begun now would still be running, with the buttons dead.
         w.frames(4);
         EXPECT_EQ(frameX(), kPage2X);
-        EXPECT_TRUE(live("nextbtn"));
+        EXPECT_FALSE(live("nextbtn")) << "nothing follows the last page";
         EXPECT_TRUE(live("prevbtn"));
         EXPECT_TRUE(live("closebtn"));
         w.frames(10);
@@ -89,10 +90,11 @@ TEST_F(TutorialTest, TheFirstPickupTutorialNeverReachesPageTwoButCloses) {
     tap("nextbtn");
     w.seconds(0.5);
     EXPECT_EQ(frameX(), kPage1X);
-    // A slide back to page 1 brings the other buttons back, not this one.
+    EXPECT_FALSE(live("prevbtn")) << "nothing comes before page 1";
+    EXPECT_TRUE(live("closebtn"));
     tap("prevbtn");
     w.seconds(0.5);
-    EXPECT_TRUE(live("prevbtn"));
+    EXPECT_EQ(frameX(), kPage1X);
     EXPECT_FALSE(live("nextbtn"));
     tap("nextbtn");
     w.seconds(0.5);
@@ -106,10 +108,40 @@ TEST_F(TutorialTest, TheSecondPatternOpensOnPageTwoWithEveryButtonLive) {
     controller->TutotialShow2();
     w.frames(2);
     EXPECT_EQ(frameX(), kPage2X);
-    EXPECT_TRUE(live("nextbtn"));
+    EXPECT_FALSE(live("nextbtn"));
     tap("prevbtn");
     w.seconds(0.5);
     EXPECT_EQ(frameX(), kPage1X);
+    EXPECT_TRUE(live("nextbtn")) << "page 2 is there to go back to";
+    EXPECT_FALSE(live("prevbtn"));
+}
+
+// What does nothing looks so: its picture and label faded, while a live one is drawn in full.
+TEST_F(TutorialTest, ADeadButtonLooksDeadOnEveryPage) {
+    auto alpha = [&](const char* name) { return button(name)->getComponent<engine::Image>()->color.a; };
+    auto labelAlpha = [&](const char* name) {
+        return button(name)->findChild("label")->getComponent<engine::Text>()->color.a;
+    };
+    const struct {
+        const char* pattern;
+        bool nextLooksLive, prevLooksLive;
+    } cases[] = {{"menu, page 1", true, false}, {"first pickup", false, false}, {"page 2", false, true}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        if (std::string(c.pattern) == "first pickup") controller->TutotialShow();
+        else if (std::string(c.pattern) == "page 2") controller->TutotialShow2();
+        else w->instantiateTemplate("Tutorial")->setParent(w->findRoot("UI"));
+        w.frames(2);
+        EXPECT_EQ(alpha("nextbtn") == 1.0f, c.nextLooksLive);
+        EXPECT_EQ(labelAlpha("nextbtn") == 1.0f, c.nextLooksLive);
+        EXPECT_EQ(alpha("prevbtn") == 1.0f, c.prevLooksLive);
+        EXPECT_EQ(live("nextbtn"), c.nextLooksLive);
+        EXPECT_EQ(live("prevbtn"), c.prevLooksLive);
+        EXPECT_EQ(alpha("closebtn"), 1.0f);
+        tap("closebtn");
+        w.frames(1);
+        ASSERT_EQ(panel(), nullptr);
+    }
 }
 
 TEST(TutolialMakerTest, WithoutADragTheMarkerFadesInOnceAfterThreeSecondsAndStays) {

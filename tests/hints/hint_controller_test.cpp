@@ -181,7 +181,9 @@ TEST_F(HintTest, TheWindowShowsTheHintOfTheCurrentStepAtEachStage) {
         EXPECT_TRUE(window("HintWindow")->activeSelf());
         EXPECT_EQ(hc->hint_no, s.hint);
         EXPECT_EQ(shown(), sheet[s.hint][1]);
-        EXPECT_TRUE(locked());
+        // With every step done there is nothing to unlock: the last hint is simply shown.
+        if (s.hint == 0) EXPECT_TRUE(unlocked());
+        else EXPECT_TRUE(locked());
         EXPECT_TRUE(hc->issyokaise);
         gc->HintWindowClose();
         EXPECT_FALSE(window("HintWindow")->activeSelf());
@@ -245,14 +247,19 @@ TEST_F(HintTest, AVideoClosedBeforeItsEndLeavesTheHintLocked) {
     EXPECT_TRUE(unlocked());
 }
 
-TEST_F(HintTest, WithNothingLeftASuccessfulVideoChangesNothing) {
+TEST_F(HintTest, WithNothingLeftTheLastHintShowsAndNoVideoIsAskedFor) {
     for (const char* o : {"item_cork", "item_cloth", "item_bottle", "item_letter"}) solve(o);
     open();
     EXPECT_EQ(hc->hint_no, 0);
     EXPECT_EQ(shown(), sheet[0][1]);
-    watchVideo();
-    EXPECT_EQ(logged("Reward Sucess"), 1);
-    EXPECT_TRUE(locked()) << "no step carries hint 0";
+    EXPECT_TRUE(unlocked());
+    // Even a call of the video button (from a window opened before the last step) shows no ad.
+    hc->RewardCall();
+    a.pump(3);
+    EXPECT_FALSE(a.cardShowing());
+    EXPECT_FALSE(window("HintErrWindow")->activeSelf());
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(logged("REWARD_RESULT"), 0);
 }
 
 TEST_F(HintTest, TwoTapsBeforeTheResultKeepOneSubscription) {
@@ -293,6 +300,45 @@ TEST_F(NoVideo, NoAdToShowOpensTheErrorWindowAndItsButtonClosesIt) {
     a.pump(1);
     EXPECT_FALSE(window("HintErrWindow")->activeSelf());
     EXPECT_EQ(audio->plays("keyboard1"), before + 1);
+}
+
+TEST_F(NoVideo, WithoutAVideoTheErrorWindowCountsDownAndThenShowsTheHint) {
+    open();
+    a.pumpSeconds(0.5);
+    a.tap(*window("HintWindow/Hint/box/yesbtn"));
+    a.pump(1);
+    auto countdown = [&] { return window("HintErrWindow/panel/label")->getComponent<engine::Text>()->text; };
+    EXPECT_NE(countdown().find("the hint opens in 30 s"), std::string::npos) << countdown();
+    a.pumpSeconds(10);
+    EXPECT_NE(countdown().find("opens in 20 s"), std::string::npos) << countdown();
+    EXPECT_TRUE(locked());
+    EXPECT_EQ(query().GetProgressHint(1), 9);
+    a.pumpSeconds(20.5);
+    EXPECT_FALSE(window("HintErrWindow")->activeSelf());
+    EXPECT_TRUE(unlocked());
+    EXPECT_EQ(shown(), sheet[1][1]);
+    EXPECT_EQ(query().GetProgressHint(1), 1) << "kept as a watched video's unlock is";
+    EXPECT_FALSE(a.cardShowing());
+}
+
+TEST_F(NoVideo, ClosingTheErrorWindowGivesUpTheWaitAndAskingAgainStartsItAnew) {
+    open();
+    a.pumpSeconds(0.5);
+    a.tap(*window("HintWindow/Hint/box/yesbtn"));
+    a.pump(1);
+    a.pumpSeconds(25);
+    a.tap(*window("HintErrWindow/panel/OkBtn"));
+    a.pumpSeconds(10);
+    EXPECT_TRUE(locked()) << "the wait was given up";
+    EXPECT_EQ(query().GetProgressHint(1), 9);
+
+    a.tap(*window("HintWindow/Hint/box/yesbtn"));
+    a.pump(1);
+    a.pumpSeconds(20);
+    EXPECT_TRUE(window("HintErrWindow")->activeSelf()) << "a fresh 30 s, not the 5 s left before";
+    EXPECT_TRUE(locked());
+    a.pumpSeconds(10.5);
+    EXPECT_TRUE(unlocked());
 }
 
 TEST_F(FailingVideo, AVideoThatFailsToShowOpensTheErrorWindow) {

@@ -71,8 +71,8 @@ TEST_F(SystemServicesTest, DesktopStandInsShowACard) {
     auto sys = make(false);
     sys->share("Escape from the villa\nURL = https://s.example", "", "");
     EXPECT_TRUE(sys->requestReview());
-    EXPECT_EQ(cards, (std::vector<std::string>{"Shared: Escape from the villa", "Thanks for rating!"}));
-    EXPECT_TRUE(w.logged("store review"));
+    // Nobody rated anything: there is nothing to thank for.
+    EXPECT_EQ(cards, (std::vector<std::string>{"Shared: Escape from the villa"}));
     sys->openMail("mailto:a@b.example");
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0][1], "mailto:a@b.example");
@@ -99,6 +99,23 @@ TEST_F(SystemServicesTest, ReachabilitySetting) {
     EXPECT_TRUE(sys->internetReachable());
     EXPECT_TRUE(w.logged("REACHABILITY"));
     EXPECT_TRUE(engine::SystemServices(true, nullptr).internetReachable());
+}
+
+// Without the setting, the last thing the game learnt of the network decides.
+TEST_F(SystemServicesTest, ReachabilityFollowsTheLastOutcomeNoted) {
+    const struct {
+        const char* setting;
+        bool noted;
+        bool reachable;
+    } cases[] = {{"", false, false}, {"", true, true}, {"online", false, true}, {"none", true, false}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::string(c.setting) + (c.noted ? " reached" : " not reached"));
+        auto s = std::make_shared<engine::Settings>();
+        if (*c.setting) s->set("REACHABILITY", c.setting);
+        engine::SystemServices sys(true, s);
+        sys.noteReachability(c.noted);
+        EXPECT_EQ(sys.internetReachable(), c.reachable);
+    }
 }
 
 TEST(SystemLanguageTest, LanguageFromTheLocale) {

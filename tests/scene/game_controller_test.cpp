@@ -344,18 +344,26 @@ TEST_F(GameControllerTest, MenuAndHintWindowsHideAndShowTheMenuHiddenObjects) {
 
 TEST_F(GameControllerTest, TutorialPanelsAreCreatedUnderTheUiInTheirPattern) {
     w.scenes->files["Tutorial"] = R"({"objects": [{"name": "Tutorial", "components": [{"type": "Tutotial"}],
-        "children": [{"name": "nextbtn", "components": [{"type": "Button"}]}]}]})";
+        "children": [{"name": "nextbtn", "components": [{"type": "Button"}]},
+                     {"name": "prevbtn", "components": [{"type": "Button"}]}]}]})";
     GameObject* ui = w->createObject("UI");
     w.frames(1);
+    auto live = [&](int panel, const char* button) {
+        return ui->child(panel)->find(button)->getComponent<engine::Button>()->interactable;
+    };
 
+    // Page 1 only: nothing to go to either way.
     gc->TutotialShow();
     ASSERT_EQ(ui->childCount(), 1);
     EXPECT_EQ(ui->child(0)->name(), "Tutorial");
-    EXPECT_FALSE(ui->child(0)->find("nextbtn")->getComponent<engine::Button>()->interactable);
+    EXPECT_FALSE(live(0, "nextbtn"));
+    EXPECT_FALSE(live(0, "prevbtn"));
 
+    // Page 2: back to page 1 only.
     gc->TutotialShow2();
     ASSERT_EQ(ui->childCount(), 2);
-    EXPECT_TRUE(ui->child(1)->find("nextbtn")->getComponent<engine::Button>()->interactable);
+    EXPECT_TRUE(live(1, "prevbtn"));
+    EXPECT_FALSE(live(1, "nextbtn"));
 }
 
 // ---------------------------------------------------------------- timer and input lock
