@@ -117,6 +117,29 @@ SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     s.size = std::max(6, static_cast<int>(std::lround(c.fontSize * scale_)));
     s.width = std::max(1, static_cast<int>(std::floor(c.quad.bounds().w * scale_)));
     s.font = font(s.face, s.size);
+    if (!s.font || c.minFontSize <= 0) return s;
+    const int boxHeight = static_cast<int>(std::floor(c.quad.bounds().h * scale_));
+    const auto key = std::make_tuple(c.text, s.face, s.size, s.width, boxHeight);
+    if (auto it = fitted_.find(key); it != fitted_.end()) {
+        s.size = it->second;
+        s.font = font(s.face, s.size);
+        return s;
+    }
+    const int smallest = std::max(6, static_cast<int>(std::lround(c.minFontSize * scale_)));
+    for (; s.size > smallest; s.font = font(s.face, --s.size)) {
+        if (!s.font) break;
+        const auto set = lines(c, s);
+        const int height = static_cast<int>(set.size() - 1) * TTF_FontLineSkip(s.font) + TTF_FontHeight(s.font);
+        bool fits = height <= boxHeight;
+        for (auto& l : set) {
+            int w = 0, h = 0;
+            if (fits && !l.empty() && TTF_SizeUTF8(s.font, l.c_str(), &w, &h) == 0) fits = w <= s.width;
+        }
+        if (fits) break;
+    }
+    // Texts that shrink are the game's own labels, a few hundred at most; a bound all the same.
+    if (fitted_.size() > 1024) fitted_.clear();
+    fitted_[key] = s.size;
     return s;
 }
 

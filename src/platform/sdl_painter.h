@@ -81,6 +81,8 @@ private:
     std::map<std::string, bool> missing_;
     float scale_ = 1;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+    // The pixel size a text that shrinks to fit was found to fit at, by text, face, size and box.
+    std::map<std::tuple<std::string, Face, int, int, int>, int> fitted_;
     struct TextKey {
         std::string text;
         Face face;

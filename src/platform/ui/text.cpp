@@ -24,6 +24,12 @@ void Text::draw(DrawList& out) const {
             DrawCommand plate;
             plate.kind = DrawCommand::Kind::Sprite;
             plate.quad = d.quad;
+            if (s->plateSize.x > 0 && s->plateSize.y > 0) {
+                const Rect box = d.quad.bounds();
+                const Vec2 c = box.center(), half = s->plateSize * 0.5f;
+                plate.quad = {{{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+                               {c.x - half.x, c.y + half.y}}};
+            }
             plate.sprite = s->plate;
             plate.color = {1, 1, 1, color.a};
             plate.placeholder = {s->plateColor.r, s->plateColor.g, s->plateColor.b, s->plateColor.a * color.a};
@@ -32,6 +38,7 @@ void Text::draw(DrawList& out) const {
         d.color = {s->color.r, s->color.g, s->color.b, s->color.a * color.a};
         d.fontSize = s->fontSize;
         d.bold = s->bold;
+        d.minFontSize = s->minFontSize;
     }
     out.add(std::move(d));
 }

@@ -12,8 +12,10 @@ struct TextStyle {
     float fontSize = 28;
     bool bold = false;
     Color color = Color::black();
-    std::string plate;     // picture drawn behind the text, filling its box; empty for none
-    Color plateColor;      // what the plate shows while its picture is missing
+    float minFontSize = 0;  // a text too long for its box is set smaller, down to this
+    std::string plate;      // picture drawn behind the text; empty for none
+    Vec2 plateSize;         // the plate's size, centred in the box; zero fills the box
+    Color plateColor;       // what the plate shows while its picture is missing
 };
 
 // The style of that name, or nullptr for a name no style has.
