@@ -1,6 +1,7 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/draw_list.h"
@@ -17,6 +18,7 @@ Vec2 toWorld(int x, int y) { return {static_cast<float>(x) - 320.f, 568.f - stat
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    if (keptWidth_ > 0 && !sizeFile_.empty()) writeWindowSize(sizeFile_, {keptWidth_, keptHeight_});
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -30,6 +32,14 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
     if (!initSdlMedia(error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 360, 640};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::write(std::string("display size unknown: ") + SDL_GetError());
+        const auto kept = sizeFile_.empty() ? std::nullopt : readWindowSize(sizeFile_, usable.w, usable.h);
+        const WindowSize s = kept ? *kept : fittedWindowSize(usable.w, usable.h);
+        width = s.width;
+        height = s.height;
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -70,6 +80,9 @@ bool SdlWindow::pump(World& world) {
                 }
                 break;
             case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_F11 ||
+                                          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)))
+                    toggleFullscreen();
                 if (e.key.keysym.sym == SDLK_F12) {
                     char name[64];
                     std::time_t t = std::time(nullptr);
@@ -85,6 +98,7 @@ bool SdlWindow::pump(World& world) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.setFocus(false);
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.setPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepSize();
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world.setPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: world.setPaused(false); break;
@@ -94,7 +108,24 @@ bool SdlWindow::pump(World& world) {
     return true;
 }
 
+void SdlWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::write(std::string("fullscreen cannot be switched: ") + SDL_GetError());
+}
+
+// Only a window the player sized is kept, never the fullscreen one.
+void SdlWindow::keepSize() {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    SDL_GetWindowSize(window_, &keptWidth_, &keptHeight_);
+}
+
 void SdlWindow::present(World& world) {
+    // Texts are set for the pixels the frame really has: the window's scale times the
+    // display's density.
+    int outW = 0, outH = 0;
+    if (painter_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW > 0 && outH > 0)
+        painter_->setPixelScale(std::min(outW / 640.f, outH / 1136.f));
     DrawList list;
     world.buildDrawList(list);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

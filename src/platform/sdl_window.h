@@ -1,9 +1,12 @@
 // The desktop window: scales and letterboxes the 640 x 1136 design to any window size, maps
-// the mouse to touches, passes focus changes on, and saves a screenshot on F12.
+// the mouse to touches, passes focus changes on, and saves a screenshot on F12. F11 and
+// Alt+Enter switch fullscreen on and off; the size the player leaves the window at is kept.
 #pragma once
 #include <filesystem>
 #include <memory>
 #include <string>
+
+#include "platform/window_size.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,7 +24,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Where the window keeps its size between runs (before `open`).
+    void keepSizeIn(std::filesystem::path file) { sizeFile_ = std::move(file); }
     // Makes the window and its renderer; nothing is drawn until `use` names the pictures.
+    // A width or height of 0 asks for the kept size, or else the display's fitted one.
     bool open(int width, int height, const std::string& title, std::string& error);
     void use(std::shared_ptr<const ResourceBundle> bundle);
     // Delivers pending window events to the world; false once the player closed the window.
@@ -39,6 +45,11 @@ private:
     std::shared_ptr<const ResourceBundle> bundle_;
     std::filesystem::path screenshotFolder_ = ".";
     bool mouseDown_ = false;
+    std::filesystem::path sizeFile_;
+    int keptWidth_ = 0, keptHeight_ = 0;  // the last windowed size, written when the window goes
+
+    void toggleFullscreen();
+    void keepSize();
 };
 
 }  // namespace engine
