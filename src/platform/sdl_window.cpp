@@ -108,16 +108,27 @@ bool SdlWindow::pump(World& world) {
     return true;
 }
 
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowSize SdlWindow::size() const {
+    WindowSize s;
+    if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+}
+
 void SdlWindow::toggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::write(std::string("fullscreen cannot be switched: ") + SDL_GetError());
 }
 
 // Only a window the player sized is kept, never the fullscreen one.
 void SdlWindow::keepSize() {
-    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) != 0) return;
-    SDL_GetWindowSize(window_, &keptWidth_, &keptHeight_);
+    if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    const WindowSize s = size();
+    keptWidth_ = s.width;
+    keptHeight_ = s.height;
 }
 
 void SdlWindow::present(World& world) {

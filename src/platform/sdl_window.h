@@ -37,6 +37,8 @@ public:
     // Writes the current frame as shown (in design resolution) to a PNG file.
     bool screenshot(World& world, const std::filesystem::path& file, std::string& error);
     void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+    bool fullscreen() const;
+    WindowSize size() const;
 
 private:
     SDL_Window* window_ = nullptr;
