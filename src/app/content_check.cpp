@@ -14,6 +14,8 @@
 #include "platform/resource_bundle.h"
 #include "platform/scene_loader.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/text_style.h"
 #include "platform/world.h"
 #include "scene/room_feedback.h"
 
@@ -198,6 +200,11 @@ ContentReport checkContent(const ContentCheckInput& in) {
         byName.emplace(o.name(), &o);
         for (auto& c : o.components())
             if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !img->sprite.empty()) sprites.insert(img->sprite);
+            else if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->style.empty()) {
+                const engine::TextStyle* style = engine::findTextStyle(t->style);
+                if (!style) problem("text style \"" + t->style + "\" of " + o.name() + " is unknown");
+                else if (!style->plate.empty()) sprites.insert(style->plate);
+            }
         for (auto& k : o.children()) collect(*k);
     };
     std::vector<std::shared_ptr<engine::GameObject>> gameRoots;

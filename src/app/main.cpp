@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
     // The renderer takes longest to start; the bundles are opened beside it.
     app.openResourcesInBackground();
     engine::SdlWindow window;
+    window.keepSizeIn(options->dataDir / "window-size");
     if (!window.open(options->width, options->height, "Escape from the Seaside Villa", error)) return fail(error);
     if (!app.prepare(error)) return fail(error);
     window.use(app.resources());

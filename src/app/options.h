@@ -17,7 +17,7 @@ struct AppOptions {
     std::string server;
     std::filesystem::path settingsFile;
     std::filesystem::path assets;  // the streaming-assets folder
-    int width = 360, height = 640;
+    int width = 0, height = 0;  // 0: the window's kept size, or 9:16 in 85 % of the display
 };
 
 // Parses the arguments; on a mistake returns nullopt and a message in `error`.

@@ -13,6 +13,7 @@
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/resource_bundle.h"
+#include "platform/text_layout.h"
 
 namespace engine {
 namespace {
@@ -90,14 +91,127 @@ SDL_Texture* SdlPainter::texture(const std::string& sprite) {
     return tex;
 }
 
-TTF_Font* SdlPainter::font(int size) {
-    if (auto it = fonts_.find(size); it != fonts_.end()) return it->second;
-    auto bytes = bundle_ ? bundle_->bytes("font") : std::nullopt;
-    if (!bytes) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    TTF_Font* f = TTF_OpenFontRW(rw, 1, size);
-    if (f) fonts_[size] = f;
+void SdlPainter::setPixelScale(float scale) { scale_ = scale > 0 ? scale : 1; }
+
+TTF_Font* SdlPainter::font(Face face, int size) {
+    const auto key = std::make_pair(face, size);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    // "font" is the Japanese-capable face; it also stands in for a Latin face that is missing.
+    const char* name = face == Face::Latin ? "font-latin" : face == Face::LatinBold ? "font-latin-bold" : "font";
+    auto bytes = bundle_ ? bundle_->bytes(name) : std::nullopt;
+    if (!bytes && bundle_) bytes = bundle_->bytes("font");
+    TTF_Font* f = nullptr;
+    if (bytes) {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+        f = TTF_OpenFontRW(rw, 1, size);
+    }
+    fonts_[key] = f;
     return f;
+}
+
+SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
+    Setting s;
+    s.face = writingSystemOf(c.text) == WritingSystem::Japanese ? Face::Japanese
+             : c.bold                                          ? Face::LatinBold
+                                                               : Face::Latin;
+    s.size = std::max(6, static_cast<int>(std::lround(c.fontSize * scale_)));
+    s.width = std::max(1, static_cast<int>(std::floor(c.quad.bounds().w * scale_)));
+    s.font = font(s.face, s.size);
+    if (!s.font || c.minFontSize <= 0) return s;
+    const int boxHeight = static_cast<int>(std::floor(c.quad.bounds().h * scale_));
+    const auto key = std::make_tuple(c.text, s.face, s.size, s.width, boxHeight);
+    if (auto it = fitted_.find(key); it != fitted_.end()) {
+        s.size = it->second;
+        s.font = font(s.face, s.size);
+        return s;
+    }
+    const int smallest = std::max(6, static_cast<int>(std::lround(c.minFontSize * scale_)));
+    for (; s.size > smallest; s.font = font(s.face, --s.size)) {
+        if (!s.font) break;
+        const auto set = lines(c, s);
+        const int height = static_cast<int>(set.size() - 1) * TTF_FontLineSkip(s.font) + TTF_FontHeight(s.font);
+        bool fits = height <= boxHeight;
+        for (auto& l : set) {
+            int w = 0, h = 0;
+            if (fits && !l.empty() && TTF_SizeUTF8(s.font, l.c_str(), &w, &h) == 0) fits = w <= s.width;
+        }
+        if (fits) break;
+    }
+    // Texts that shrink are the game's own labels, a few hundred at most; a bound all the same.
+    if (fitted_.size() > 1024) fitted_.clear();
+    fitted_[key] = s.size;
+    return s;
+}
+
+std::vector<std::string> SdlPainter::lines(const DrawCommand& c, const Setting& s) {
+    auto measure = [f = s.font](std::string_view run) {
+        int w = 0, h = 0;
+        if (run.empty()) return 0;
+        TTF_SizeUTF8(f, std::string(run).c_str(), &w, &h);
+        return w;
+    };
+    return breakLines(c.text, s.width, measure, lineBreakRulesFor(writingSystemOf(c.text)));
+}
+
+SdlPainter::TextBlock SdlPainter::layout(const DrawCommand& c) {
+    TextBlock out;
+    const Setting s = settingOf(c);
+    if (!s.font) return out;
+    out.lines = lines(c, s);
+    int widest = 0;
+    for (auto& l : out.lines) {
+        int w = 0, h = 0;
+        if (!l.empty()) TTF_SizeUTF8(s.font, l.c_str(), &w, &h);
+        widest = std::max(widest, w);
+    }
+    const int n = static_cast<int>(out.lines.size());
+    out.width = static_cast<float>(widest) / scale_;
+    out.height = static_cast<float>((n - 1) * TTF_FontLineSkip(s.font) + TTF_FontHeight(s.font)) / scale_;
+    return out;
+}
+
+// One texture for the whole block: each line set on its own, aligned within the widest.
+SDL_Texture* SdlPainter::renderText(const DrawCommand& c, const Setting& s) {
+    const SDL_Color col = toSdl(c.color);
+    std::vector<SDL_Surface*> set;
+    int widest = 1;
+    for (auto& l : lines(c, s)) {
+        SDL_Surface* line = l.empty() ? nullptr : TTF_RenderUTF8_Blended(s.font, l.c_str(), col);
+        if (line) widest = std::max(widest, line->w);
+        set.push_back(line);
+    }
+    const int skip = TTF_FontLineSkip(s.font), height = TTF_FontHeight(s.font);
+    const int rows = std::max(1, static_cast<int>(set.size() - 1) * skip + height);
+    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, widest, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block) {
+        // The faces draw every pixel in the text's colour and vary only its coverage, so the
+        // lines combine by keeping the larger coverage where a descender meets the next line.
+        const Uint32 rgb = (Uint32(col.r) << 16) | (Uint32(col.g) << 8) | col.b;
+        auto* dst = static_cast<Uint32*>(block->pixels);
+        const int dstPitch = block->pitch / 4;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < widest; ++x) dst[y * dstPitch + x] = rgb;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            SDL_Surface* line = set[i] ? SDL_ConvertSurfaceFormat(set[i], SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+            if (!line) continue;
+            const int left = c.align == 0 ? 0 : c.align == 2 ? widest - line->w : (widest - line->w) / 2;
+            const int top = static_cast<int>(i) * skip;
+            const auto* src = static_cast<const Uint32*>(line->pixels);
+            for (int y = 0; y < line->h && top + y < rows; ++y)
+                for (int x = 0; x < line->w; ++x) {
+                    const Uint32 a = src[y * (line->pitch / 4) + x] >> 24;
+                    Uint32& d = dst[(top + y) * dstPitch + left + x];
+                    if (a > (d >> 24)) d = (a << 24) | rgb;
+                }
+            SDL_FreeSurface(line);
+        }
+    }
+    for (SDL_Surface* line : set) SDL_FreeSurface(line);
+    if (!block) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, block);
+    SDL_FreeSurface(block);
+    if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
 }
 
 void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
@@ -136,36 +250,32 @@ void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
 }
 
 void SdlPainter::drawText(const DrawCommand& c) {
-    Rect b = c.quad.bounds();
-    int size = std::max(6, static_cast<int>(std::lround(c.fontSize)));
-    int width = std::max(1, static_cast<int>(b.w));
-    SDL_Color col = toSdl(c.color);
-    unsigned key = (unsigned(col.r) << 24) | (unsigned(col.g) << 16) | (unsigned(col.b) << 8) | col.a;
-    TextKey k{c.text, size, width, c.align, key};
+    const Setting s = settingOf(c);
+    if (!s.font) return;
+    const SDL_Color col = toSdl(c.color);
+    // The opacity is applied when drawing, so a fading text is set only once.
+    const unsigned colour = (unsigned(col.r) << 16) | (unsigned(col.g) << 8) | col.b;
+    const TextKey k{c.text, s.face, s.size, s.width, c.align, colour};
     SDL_Texture* tex = nullptr;
     if (SDL_Texture** kept = texts_.find(k)) {
         tex = *kept;
     } else {
-        TTF_Font* f = font(size);
-        if (!f) return;
-        TTF_SetFontWrappedAlign(f, c.align == 0 ? TTF_WRAPPED_ALIGN_LEFT
-                                   : c.align == 2 ? TTF_WRAPPED_ALIGN_RIGHT
-                                                  : TTF_WRAPPED_ALIGN_CENTER);
-        SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), col, static_cast<Uint32>(width));
-        if (!s) return;
-        tex = SDL_CreateTextureFromSurface(renderer_, s);
-        SDL_FreeSurface(s);
+        tex = renderText(c, s);
         if (!tex) return;
         texts_.insert(k, tex, pixelBytes(tex));
     }
+    SDL_SetTextureAlphaMod(tex, col.a);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
+    // Back from pixels to design units: the renderer scales the frame up by the same factor.
+    const float w = static_cast<float>(tw) / scale_, h = static_cast<float>(th) / scale_;
+    const Rect b = c.quad.bounds();
     SDL_FPoint topLeft = toPixels({b.x, b.y + b.h});
     float x = topLeft.x;
-    if (c.align == 1) x += (b.w - tw) / 2;
-    else if (c.align == 2) x += b.w - tw;
-    float y = topLeft.y + std::max(0.f, (b.h - th) / 2);
-    SDL_FRect dst{x, y, static_cast<float>(tw), static_cast<float>(th)};
+    if (c.align == 1) x += (b.w - w) / 2;
+    else if (c.align == 2) x += b.w - w;
+    const float y = topLeft.y + (b.h - h) / 2;
+    SDL_FRect dst{x, y, w, h};
     SDL_RenderCopyF(renderer_, tex, nullptr, &dst);
 }
 

@@ -1,5 +1,7 @@
 // Replays a frame's draw list onto an SDL renderer: pictures from the resource bundle,
-// texts with the game's font, in the 640 x 1136 design space. Decoded pictures and rendered
+// texts with the game's faces (a proportional Latin face, regular and bold, and a face for
+// Japanese), in the 640 x 1136 design space. Texts are set at the size they take on the
+// output, so they stay sharp in a large window and on a high-density display. Decoded pictures and rendered
 // texts are kept while they are drawn, within a memory budget; a picture that lies wholly
 // off screen or outside its mask is neither drawn nor decoded.
 #pragma once
@@ -8,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/frame_lru.h"
 
@@ -32,6 +35,18 @@ public:
     void paint(const DrawList& list);
     // Pictures that could not be found or decoded, for the content checks.
     const std::map<std::string, bool>& missingSprites() const { return missing_; }
+    // Output pixels per design unit (1 offscreen; the window's scale on a display).
+    void setPixelScale(float scale);
+    float pixelScale() const { return scale_; }
+
+    // How a text command is set: its lines, and the size of the block they make, in design
+    // units. Empty when no face could be opened.
+    struct TextBlock {
+        std::vector<std::string> lines;
+        float width = 0, height = 0;
+    };
+    TextBlock layout(const DrawCommand& text);
+
     // What the kept pictures and texts hold, in bytes of pixels.
     std::size_t pictureBytes() const { return textures_.bytes(); }
     std::size_t textBytes() const { return texts_.bytes(); }
@@ -45,7 +60,17 @@ public:
 
 private:
     SDL_Texture* texture(const std::string& sprite);
-    TTF_Font* font(int size);
+    enum class Face { Latin, LatinBold, Japanese };
+    TTF_Font* font(Face face, int size);
+    // The face and pixel size a text is set in, and its width limit in pixels.
+    struct Setting {
+        TTF_Font* font = nullptr;
+        Face face = Face::Latin;
+        int size = 0, width = 0;
+    };
+    Setting settingOf(const DrawCommand& c);
+    std::vector<std::string> lines(const DrawCommand& c, const Setting& s);
+    SDL_Texture* renderText(const DrawCommand& c, const Setting& s);
     void drawQuad(const DrawCommand& c, SDL_Texture* tex);
     void drawText(const DrawCommand& c);
 
@@ -54,13 +79,18 @@ private:
     std::shared_ptr<const ResourceBundle> bundle_;
     FrameLru<std::string, SDL_Texture*> textures_;
     std::map<std::string, bool> missing_;
-    std::map<int, TTF_Font*> fonts_;
+    float scale_ = 1;
+    std::map<std::pair<Face, int>, TTF_Font*> fonts_;
+    // The pixel size a text that shrinks to fit was found to fit at, by text, face, size and box.
+    std::map<std::tuple<std::string, Face, int, int, int>, int> fitted_;
     struct TextKey {
         std::string text;
+        Face face;
         int size, width, align;
         unsigned color;
         bool operator<(const TextKey& o) const {
-            return std::tie(text, size, width, align, color) < std::tie(o.text, o.size, o.width, o.align, o.color);
+            return std::tie(text, face, size, width, align, color) <
+                   std::tie(o.text, o.face, o.size, o.width, o.align, o.color);
         }
     };
     FrameLru<TextKey, SDL_Texture*> texts_;

@@ -1,6 +1,7 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <ctime>
 
 #include "platform/draw_list.h"
@@ -17,6 +18,7 @@ Vec2 toWorld(int x, int y) { return {static_cast<float>(x) - 320.f, 568.f - stat
 SdlWindow::SdlWindow() = default;
 
 SdlWindow::~SdlWindow() {
+    if (keptWidth_ > 0 && !sizeFile_.empty()) writeWindowSize(sizeFile_, {keptWidth_, keptHeight_});
     painter_.reset();
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -32,6 +34,14 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // Nothing follows the pointer between presses; its moves would only wake the loop.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 360, 640};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::write(std::string("display size unknown: ") + SDL_GetError());
+        const auto kept = sizeFile_.empty() ? std::nullopt : readWindowSize(sizeFile_, usable.w, usable.h);
+        const WindowSize s = kept ? *kept : fittedWindowSize(usable.w, usable.h);
+        width = s.width;
+        height = s.height;
+    }
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
@@ -72,6 +82,9 @@ bool SdlWindow::pump(World& world) {
                 }
                 break;
             case SDL_KEYDOWN:
+                if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_F11 ||
+                                          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0)))
+                    toggleFullscreen();
                 if (e.key.keysym.sym == SDLK_F12) {
                     char name[64];
                     std::time_t t = std::time(nullptr);
@@ -91,6 +104,7 @@ bool SdlWindow::pump(World& world) {
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) world.setFocus(false);
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.setPaused(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.setPaused(false);
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) keepSize();
                 break;
             case SDL_APP_WILLENTERBACKGROUND: world.setPaused(true); break;
             case SDL_APP_DIDENTERFOREGROUND: world.setPaused(false); break;
@@ -102,7 +116,35 @@ bool SdlWindow::pump(World& world) {
     return true;
 }
 
+bool SdlWindow::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+WindowSize SdlWindow::size() const {
+    WindowSize s;
+    if (window_) SDL_GetWindowSize(window_, &s.width, &s.height);
+    return s;
+}
+
+void SdlWindow::toggleFullscreen() {
+    if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::write(std::string("fullscreen cannot be switched: ") + SDL_GetError());
+}
+
+// Only a window the player sized is kept, never the fullscreen one.
+void SdlWindow::keepSize() {
+    if (fullscreen() || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0) return;
+    const WindowSize s = size();
+    keptWidth_ = s.width;
+    keptHeight_ = s.height;
+}
+
 bool SdlWindow::present(World& world) {
+    // Texts are set for the pixels the frame really has: the window's scale times the
+    // display's density.
+    int outW = 0, outH = 0;
+    if (painter_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW > 0 && outH > 0)
+        painter_->setPixelScale(std::min(outW / 640.f, outH / 1136.f));
     world.buildDrawList(next_);
     if (!redrawNeeded_ && next_.sameFrameAs(shown_)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

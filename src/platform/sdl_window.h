@@ -1,11 +1,13 @@
 // The desktop window: scales and letterboxes the 640 x 1136 design to any window size, maps
-// the mouse to touches, passes focus changes on, and saves a screenshot on F12.
+// the mouse to touches, passes focus changes on, and saves a screenshot on F12. F11 and
+// Alt+Enter switch fullscreen on and off; the size the player leaves the window at is kept.
 #pragma once
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "platform/draw_list.h"
+#include "platform/window_size.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,7 +25,10 @@ public:
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
 
+    // Where the window keeps its size between runs (before `open`).
+    void keepSizeIn(std::filesystem::path file) { sizeFile_ = std::move(file); }
     // Makes the window and its renderer; nothing is drawn until `use` names the pictures.
+    // A width or height of 0 asks for the kept size, or else the display's fitted one.
     bool open(int width, int height, const std::string& title, std::string& error);
     void use(std::shared_ptr<const ResourceBundle> bundle);
     // Delivers pending window events to the world; false once the player closed the window.
@@ -36,6 +41,8 @@ public:
     // Writes the current frame as shown (in design resolution) to a PNG file.
     bool screenshot(World& world, const std::filesystem::path& file, std::string& error);
     void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
+    bool fullscreen() const;
+    WindowSize size() const;
 
 private:
     SDL_Window* window_ = nullptr;
@@ -47,6 +54,11 @@ private:
     // What is on screen, and what the next frame would show.
     DrawList shown_, next_;
     bool redrawNeeded_ = true;
+    std::filesystem::path sizeFile_;
+    int keptWidth_ = 0, keptHeight_ = 0;  // the last windowed size, written when the window goes
+
+    void toggleFullscreen();
+    void keepSize();
 };
 
 }  // namespace engine

@@ -131,3 +131,80 @@ TEST_F(SdlPainterTest, APictureKeepsItsProportionsWhenAskedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texts with the game's own faces, on a frame `scale` times the design size.
+class SdlPainterTextTest : public ::testing::Test {
+protected:
+    void paintAt(float scale, const DrawCommand& text) {
+        std::string error;
+        ASSERT_TRUE(engine::initSdlMedia(error)) << error;
+        auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources", &error);
+        ASSERT_TRUE(bundle) << error;
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kW * scale), static_cast<int>(kH * scale),
+                                                            32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
+        ASSERT_NE(r, nullptr) << SDL_GetError();
+        SDL_RenderSetLogicalSize(r, kW, kH);
+        {
+            SdlPainter painter(r, std::make_shared<const engine::ResourceBundle>(*bundle));
+            painter.setPixelScale(scale);
+            DrawList list;
+            list.add(text);
+            painter.paint(list);
+            bytes_ = painter.textBytes();
+            block_ = painter.layout(text);
+        }
+        SDL_DestroyRenderer(r);
+        SDL_FreeSurface(frame);
+    }
+    static DrawCommand text(const char* s, float width, float height, float minFontSize = 0) {
+        DrawCommand c;
+        c.kind = DrawCommand::Kind::Text;
+        c.text = s;
+        c.fontSize = 32;
+        c.bold = true;
+        c.minFontSize = minFontSize;
+        c.color = engine::Color::black();
+        c.quad.corners[0] = {-width / 2, -height / 2};
+        c.quad.corners[1] = {width / 2, -height / 2};
+        c.quad.corners[2] = {width / 2, height / 2};
+        c.quad.corners[3] = {-width / 2, height / 2};
+        return c;
+    }
+    std::size_t bytes_ = 0;
+    SdlPainter::TextBlock block_;
+};
+
+// Twice the pixels a unit: the text is set from the face at twice the size, not stretched,
+// and it takes the same room in the design.
+TEST_F(SdlPainterTextTest, TextsAreSetAtTheSizeTheyTakeOnTheOutput) {
+    const DrawCommand title = text("The sunbather's case", 560, 56);
+    paintAt(1, title);
+    const std::size_t bytesAt1 = bytes_;
+    const auto blockAt1 = block_;
+    paintAt(2, title);
+    EXPECT_GT(bytesAt1, 0u);
+    EXPECT_GT(bytes_, bytesAt1 * 7 / 2);
+    EXPECT_EQ(block_.lines, blockAt1.lines);
+    EXPECT_NEAR(block_.width, blockAt1.width, 3);
+    EXPECT_NEAR(block_.height, blockAt1.height, 2);
+}
+
+TEST_F(SdlPainterTextTest, ATextThatMayShrinkStaysOnTheLinesItsBoxHolds) {
+    const char* longTitle = "Fish sculpture: two scales missing";
+    for (float scale : {1.f, 2.f}) {
+        SCOPED_TRACE(scale);
+        paintAt(scale, text(longTitle, 560, 56));
+        EXPECT_EQ(block_.lines.size(), 2u);
+        EXPECT_GT(block_.height, 56);
+        paintAt(scale, text(longTitle, 560, 56, 20));
+        ASSERT_EQ(block_.lines.size(), 1u);
+        EXPECT_EQ(block_.lines[0], longTitle);
+        EXPECT_LE(block_.height, 56);
+        EXPECT_LE(block_.width, 560);
+    }
+}
+
+}  // namespace

@@ -4,6 +4,7 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text_style.h"
 
 namespace engine {
 
@@ -16,6 +17,29 @@ void Text::draw(DrawList& out) const {
     d.text = text;
     d.fontSize = fontSize;
     d.align = align;
+    d.bold = bold;
+    if (const TextStyle* s = style.empty() ? nullptr : findTextStyle(style)) {
+        // The component's own alpha still fades a styled text, plate and all.
+        if (!s->plate.empty()) {
+            DrawCommand plate;
+            plate.kind = DrawCommand::Kind::Sprite;
+            plate.quad = d.quad;
+            if (s->plateSize.x > 0 && s->plateSize.y > 0) {
+                const Rect box = d.quad.bounds();
+                const Vec2 c = box.center(), half = s->plateSize * 0.5f;
+                plate.quad = {{{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+                               {c.x - half.x, c.y + half.y}}};
+            }
+            plate.sprite = s->plate;
+            plate.color = {1, 1, 1, color.a};
+            plate.placeholder = {s->plateColor.r, s->plateColor.g, s->plateColor.b, s->plateColor.a * color.a};
+            out.add(std::move(plate));
+        }
+        d.color = {s->color.r, s->color.g, s->color.b, s->color.a * color.a};
+        d.fontSize = s->fontSize;
+        d.bold = s->bold;
+        d.minFontSize = s->minFontSize;
+    }
     out.add(std::move(d));
 }
 
@@ -27,6 +51,8 @@ const ClassRegistration<Text> reg("Text", "Component", [](auto& c) {
     c.field("fontSize", &Text::fontSize);
     c.field("color", &Text::color);
     c.field("align", &Text::align);
+    c.field("bold", &Text::bold);
+    c.field("style", &Text::style);
     c.field("raycastTarget", &Text::raycastTarget);
 });
 }  // namespace
