@@ -404,6 +404,8 @@ void World::pointerDown(Vec2 p) {
     GameObject* target = handlerUp(hit, [](Component& c) { return c.handlesPointerDown(); });
     if (!target) return;
     PointerEvent e{target, hit, p};
+    // What the room's taps change on pointer-down is one step of the save, as a click is.
+    const std::shared_ptr<void> guard = stepGuard_ ? stepGuard_() : nullptr;
     auto comps = target->components();
     for (auto& c : comps)
         if (!c->isDestroyed() && c->isActiveAndEnabled() && c->handlesPointerDown()) c->OnPointerDown(e);

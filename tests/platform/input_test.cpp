@@ -80,6 +80,38 @@ TEST_F(InputTest, PointerDownBubblesToTheNearestHandlerAndClickNeedsAnInteractab
     (void)picture;
 }
 
+// Whatever the handlers of one press or one click write is one step: the guard lives from
+// before the first handler to after the last, and a press that reaches no handler opens none.
+TEST_F(InputTest, EveryHandlerOfAPressAndOfAClickRunsInsideOneStep) {
+    int steps = 0, open = 0;
+    w->setStepGuard([&]() -> std::shared_ptr<void> {
+        ++steps;
+        ++open;
+        return std::shared_ptr<void>(nullptr, [&](void*) { --open; });
+    });
+    auto* holder = panel(*w, "holder", root, {0, 0}, {300, 300});
+    auto* trigger = holder->addComponent<EventTrigger>();
+    std::vector<int> openDuringDown;
+    trigger->addPointerDown([&](const PointerEvent&) { openDuringDown.push_back(open); });
+    trigger->addPointerDown([&](const PointerEvent&) { openDuringDown.push_back(open); });
+    auto* button = holder->addComponent<Button>();
+    std::vector<int> openDuringClick;
+    button->addListener([&] { openDuringClick.push_back(open); });
+
+    w->pointerDown({0, 0});
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(openDuringDown, (std::vector<int>{1, 1}));
+    EXPECT_EQ(open, 0) << "the press's step ends with its handlers";
+    w->pointerUp({0, 0});
+    EXPECT_EQ(steps, 2);
+    EXPECT_EQ(openDuringClick, (std::vector<int>{1}));
+    EXPECT_EQ(open, 0);
+
+    w->pointerDown({400, 0});  // on nothing
+    EXPECT_EQ(steps, 2);
+    w->setStepGuard(nullptr);
+}
+
 TEST_F(InputTest, NoInputWhileTheEventSystemIsOff) {
     auto* b = panel(*w, "b", root, {0, 0}, {100, 100})->addComponent<Button>();
     int clicks = 0;
