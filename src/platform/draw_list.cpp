@@ -31,6 +31,27 @@ Rect intersect(Rect a, Rect b) {
 }
 }  // namespace
 
+namespace {
+bool onScreen(const DrawCommand& c) {
+    Rect r = c.quad.bounds();
+    if (c.clipped) r = intersect(r, c.clip);
+    return r.x <= 320 && r.x + r.w >= -320 && r.y <= 568 && r.y + r.h >= -568 && (!c.clipped || (r.w > 0 && r.h > 0));
+}
+}  // namespace
+
+bool DrawList::sameFrameAs(const DrawList& other) const {
+    auto a = commands_.begin(), b = other.commands_.begin();
+    const auto aEnd = commands_.end(), bEnd = other.commands_.end();
+    while (true) {
+        while (a != aEnd && !onScreen(*a)) ++a;
+        while (b != bEnd && !onScreen(*b)) ++b;
+        if (a == aEnd || b == bEnd) return a == aEnd && b == bEnd;
+        if (!(*a == *b)) return false;
+        ++a;
+        ++b;
+    }
+}
+
 void DrawList::add(DrawCommand c) {
     if (!clips_.empty()) {
         c.clipped = true;

@@ -42,8 +42,9 @@ public:
     // A full-screen quad in front of everything drawn so far.
     void fillScreen(Color c);
     const std::vector<DrawCommand>& commands() const { return commands_; }
-    // Whether two frames would look the same: nothing to draw again when they do.
-    bool sameFrameAs(const DrawList& other) const { return commands_ == other.commands_; }
+    // Whether two frames would look the same: nothing to draw again when they do. What lies
+    // wholly off the screen (the screens beside the one shown, say) does not count.
+    bool sameFrameAs(const DrawList& other) const;
     // Masks: descendants of an object with a clipping component draw inside its rectangle.
     void pushClipOf(const GameObject& o);
     void popClipOf(const GameObject& o);

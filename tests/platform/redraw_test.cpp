@@ -84,6 +84,20 @@ TEST_F(RedrawTest, ATweenDrawsEveryFrameItMovesAndThenStops) {
     EXPECT_TRUE(drawnFrames(30).empty());
 }
 
+// The screens beside the one shown are laid out off the screen; what moves there, or moves
+// out of sight, is not drawn again once it has left.
+TEST_F(RedrawTest, WhatMovesWhollyOffTheScreenDrawsNothing) {
+    w->tweens().moveLocalX(piece, 2000, 1.0);
+    const std::vector<int> drawn = drawnFrames(90);
+    ASSERT_FALSE(drawn.empty()) << "leaving the screen is seen";
+    EXPECT_LT(drawn.back(), 30) << "nothing once the piece is out of sight";
+    auto* beside = panel("beside", root, {1280, 0}, {200, 200});
+    settle();
+    beside->getComponent<Image>()->color.a = 0.5f;
+    w->tweens().moveLocalX(beside, 1400, 0.5);
+    EXPECT_TRUE(drawnFrames(40).empty());
+}
+
 TEST_F(RedrawTest, AFadeDrawsUntilItHasArrived) {
     auto* fade = popup->addComponent<myFade>();
     popup->setActive(true);
