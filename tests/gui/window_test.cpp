@@ -1,4 +1,5 @@
-// The desktop window on SDL's offscreen video driver: its first size, fullscreen on F11 and
+// The desktop window on SDL's dummy video driver (windows and a framebuffer, no GL driver
+// whose allocations would outlive the test): its first size, fullscreen on F11 and
 // Alt+Enter, and the size it is left at coming back on the next start.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ void press(SDL_Keycode key, Uint16 mod = KMOD_NONE) {
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &display_), 0) << SDL_GetError();
     }
