@@ -18,6 +18,7 @@
 #include "platform/ui/text_style.h"
 #include "platform/world.h"
 #include "scene/room_feedback.h"
+#include "scene/stat_picture.h"
 
 namespace {
 
@@ -200,6 +201,11 @@ ContentReport checkContent(const ContentCheckInput& in) {
         byName.emplace(o.name(), &o);
         for (auto& c : o.components())
             if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !img->sprite.empty()) sprites.insert(img->sprite);
+            else if (auto* sp = dynamic_cast<StatPicture*>(c.get())) {
+                // A misspelt row or picture would leave the room looking unsolved for good.
+                if (!rows.count(sp->row)) problem("the picture of " + o.name() + " follows \"" + sp->row + "\", no OBJECTDATA row");
+                sprites.insert(sp->solvedSprite);
+            }
             else if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->style.empty()) {
                 const engine::TextStyle* style = engine::findTextStyle(t->style);
                 if (!style) problem("text style \"" + t->style + "\" of " + o.name() + " is unknown");
