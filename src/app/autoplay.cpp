@@ -12,11 +12,32 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTapPatience = 10.0;
 constexpr double kExpectPatience = 5.0;
+// A script waits at most a day of simulated time in one line; longer is a typing slip.
+constexpr double kLongestWait = 86400.0;
+// A failure quotes its line; a runaway line (a pasted file, say) is cut to this.
+constexpr size_t kLongestEcho = 200;
 
 bool parseSeconds(const std::string& s, double& out) {
     char* end = nullptr;
     out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == 0 && std::isfinite(out) && out >= 0;
+    return !s.empty() && *end == 0 && std::isfinite(out) && out >= 0 && out <= kLongestWait;
+}
+
+// The free text of `expect log TEXT` and `expect no-log TEXT`, spaces inside it kept.
+std::string textAfterKind(const ScriptLine& line) {
+    std::string afterKind = line.rest.substr(line.args[0].size());
+    return afterKind.substr(afterKind.find_first_not_of(" \t"));
+}
+
+const std::string* firstEntryWith(const std::vector<std::string>& entries, const std::string& text) {
+    for (auto& e : entries)
+        if (e.find(text) != std::string::npos) return &e;
+    return nullptr;
+}
+
+std::string echoOf(const std::string& text) {
+    if (text.size() <= kLongestEcho) return text;
+    return text.substr(0, kLongestEcho) + "...";
 }
 }  // namespace
 
@@ -57,7 +78,7 @@ bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& fail
         bool passed = execute(line, why);
         if (closed_) why = "the window was closed";
         if (!passed || closed_) {
-            failure = "line " + std::to_string(line.number) + ": " + line.text + ": " + why;
+            failure = "line " + std::to_string(line.number) + ": " + echoOf(line.text) + ": " + echoOf(why);
             return false;
         }
     }
@@ -93,7 +114,7 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     }
     if (line.verb == "wait") {
         double s = 0;
-        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds", false;
+        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds from 0 to 86400", false;
         advance(s);
         return true;
     }
@@ -104,7 +125,7 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     }
     if (line.verb == "background") {
         double s = 0;
-        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds", false;
+        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds from 0 to 86400", false;
         auto& w = app_.world();
         w.setFocus(false);
         w.setPaused(true);
@@ -118,6 +139,7 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
         if (!a.empty()) return why = "takes no arguments", false;
         app_.relaunch();
         stats_.reset();
+        logMark_ = app_.logSize();
         step();
         return true;
     }
@@ -174,6 +196,12 @@ bool AutoplayRunner::select(const std::string& name, std::string& why) {
 }
 
 bool AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
+    bool held = holds(line, why);
+    logMark_ = app_.logSize();
+    return held;
+}
+
+bool AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
     const auto& a = line.args;
     if (a.empty()) return why = "expects a kind", false;
     const std::string& kind = a[0];
@@ -204,18 +232,22 @@ bool AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
     } else if (kind == "pref" && a.size() == 3) {
         cond = [&] { return prefMatches(*app.world().services().prefs, a[1], a[2]); };
         explain = [&] { return a[1] + " is " + prefText(*app.world().services().prefs, a[1]); };
+    } else if (kind == "absent" && a.size() == 2) {
+        cond = [&] { return findObjects(app.world(), a[1]).empty(); };
+        explain = [&] { return "there is an object " + a[1]; };
     } else if (kind == "log" && a.size() >= 2) {
-        std::string text = line.rest.substr(line.rest.find("log") + 3);
-        text = text.substr(text.find_first_not_of(" \t"));
-        cond = [&app, text] {
-            for (auto& e : app.logSince(0))
-                if (e.find(text) != std::string::npos) return true;
-            return false;
-        };
+        std::string text = textAfterKind(line);
+        cond = [&app, text] { return firstEntryWith(app.logSince(0), text) != nullptr; };
         explain = [text] { return "no log entry contains \"" + text + "\""; };
+    } else if (kind == "no-log" && a.size() >= 2) {
+        // Whether something did not happen is known at once: nothing to wait for.
+        std::string text = textAfterKind(line);
+        auto since = app.logSince(logMark_);
+        if (const std::string* entry = firstEntryWith(since, text)) return why = "the log says \"" + *entry + "\"", false;
+        return true;
     } else {
-        why = "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, item NAME, "
-              "no-item NAME, pref KEY VALUE, log TEXT)";
+        why = "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, absent NAME, item NAME, "
+              "no-item NAME, pref KEY VALUE, log TEXT, no-log TEXT)";
         return false;
     }
     if (within(kExpectPatience, cond)) return true;

@@ -3,9 +3,11 @@
 //   tap NAME | wait SECONDS | expect KIND ARGS | select NAME | background SECONDS
 //   relaunch | screenshot FILE
 //
-// `expect` kinds: stat NAME WORD, scene NAME, active NAME, inactive NAME, item NAME,
-// no-item NAME, pref KEY VALUE, log TEXT. NAME is an object name or a path suffix
-// ("w_b_desk_input_box/input1"). Frames are 1/60 s of simulated time.
+// `expect` kinds: stat NAME WORD, scene NAME, active NAME, inactive NAME, absent NAME (no such
+// object at all), item NAME, no-item NAME, pref KEY VALUE, log TEXT, no-log TEXT (no entry
+// containing TEXT since the previous `expect` or relaunch). NAME is an object name or a path
+// suffix ("w_b_desk_input_box/input1"). Frames are 1/60 s of simulated time; `wait` takes
+// 0 to 86400 seconds.
 #pragma once
 #include <functional>
 #include <string>
@@ -42,6 +44,7 @@ private:
     bool tap(const std::string& name, std::string& why);
     bool select(const std::string& name, std::string& why);
     bool expect(const ScriptLine& line, std::string& why);
+    bool holds(const ScriptLine& line, std::string& why);
     // One frame; false once the window is closed, and every later step does nothing.
     bool step();
     void advance(double seconds);
@@ -52,5 +55,6 @@ private:
     Screenshot screenshot_;
     Present present_;
     bool closed_ = false;
+    size_t logMark_ = 0;  // where `expect no-log` starts looking
     StatReader stats_;
 };
