@@ -161,8 +161,7 @@ bool AutoplayRunner::tap(const std::string& name, std::string& why) {
             if (!o->activeInHierarchy()) continue;
             engine::Vec2 c = centreOf(*o);
             if (std::fabs(c.x) > 320 || std::fabs(c.y) > 568) continue;
-            engine::GameObject* hit = app_.world().hitTest(c);
-            if (hit && (hit == o || hit->isDescendantOf(o))) {
+            if (app_.world().frontmostHitIsWithin(*o, c)) {
                 target = o;
                 at = c;
                 return true;

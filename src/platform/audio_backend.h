@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -20,8 +21,13 @@ public:
 
     // Decodes a WAV clip and registers it under `name`; a clip of that name already there is
     // replaced (channels playing it stop). False, with the reason in `error`, when the bytes
-    // are not a clip this backend can play.
-    virtual bool loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error) = 0;
+    // are not a clip this backend can play. A backend that reads the bytes while the clip
+    // plays (streamed music) holds `owner`, which keeps them valid, instead of copying them;
+    // without an owner it keeps a copy of its own.
+    bool loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error,
+                  std::shared_ptr<const void> owner = nullptr) {
+        return decodeClip(name, bytes, std::move(owner), use, error);
+    }
     virtual bool hasClip(const std::string& name) const = 0;
 
     // Starts a clip on a channel from its beginning, replacing what the channel played: music
@@ -42,6 +48,10 @@ public:
     virtual void advance(double /*seconds*/) {}
 
     static bool validChannel(int channel) { return channel >= musicChannel && channel < effectChannels; }
+
+protected:
+    virtual bool decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> owner,
+                            ClipUse use, std::string* error) = 0;
 };
 
 // The backend for a run: the recording null backend when headless; otherwise the sound device,

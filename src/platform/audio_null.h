@@ -23,7 +23,6 @@ struct AudioRecord {
 
 class NullAudioBackend : public AudioBackend {
 public:
-    bool loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error) override;
     bool hasClip(const std::string& name) const override { return clips_.contains(name); }
 
     bool play(int channel, const std::string& clip) override;
@@ -44,6 +43,11 @@ public:
     const std::vector<AudioRecord>& records() const { return records_; }
     // How often a clip was started, on any channel.
     int plays(const std::string& clip) const;
+
+protected:
+    // Only the length is taken: the null backend never reads the samples.
+    bool decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> owner, ClipUse use,
+                    std::string* error) override;
 
 private:
     struct Clip {

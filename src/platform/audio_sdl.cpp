@@ -24,10 +24,12 @@ std::weak_ptr<SdlAudioBackend> openDevice;
 
 }  // namespace
 
-// A registered clip. Music is streamed by the mixer straight from the bytes, so they live as
-// long as the clip does.
+// A registered clip. Music is streamed by the mixer straight from the bytes, so whatever holds
+// them (the bundle's mapping, or the clip's own copy) lives as long as the clip does; an effect
+// is decoded into the mixer's own buffer at once and keeps nothing of them.
 struct SdlAudioBackend::Clip {
-    std::string bytes;
+    std::shared_ptr<const void> owner;
+    std::string copy;
     ClipUse use = ClipUse::Effect;
     Mix_Chunk* chunk = nullptr;
     Mix_Music* music = nullptr;
@@ -62,7 +64,8 @@ SdlAudioBackend::~SdlAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool SdlAudioBackend::loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error) {
+bool SdlAudioBackend::decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> owner,
+                                 ClipUse use, std::string* error) {
     // Our own header check first: it names the fault, where the mixer only says it failed.
     if (!readWavInfo(bytes, error)) return false;
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
@@ -70,9 +73,15 @@ bool SdlAudioBackend::loadClip(const std::string& name, std::string_view bytes, 
         return false;
     }
     auto clip = std::make_unique<Clip>();
-    clip->bytes.assign(bytes);
     clip->use = use;
-    SDL_RWops* rw = SDL_RWFromConstMem(clip->bytes.data(), static_cast<int>(clip->bytes.size()));
+    if (use == ClipUse::Music) {
+        if (!owner) {
+            clip->copy.assign(bytes);
+            bytes = clip->copy;
+        }
+        clip->owner = std::move(owner);
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (use == ClipUse::Music) clip->music = Mix_LoadMUS_RW(rw, 1);
     else clip->chunk = Mix_LoadWAV_RW(rw, 1);
     if (!clip->music && !clip->chunk) {

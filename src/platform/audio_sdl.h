@@ -19,7 +19,6 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    bool loadClip(const std::string& name, std::string_view bytes, ClipUse use, std::string* error) override;
     bool hasClip(const std::string& name) const override { return clips_.contains(name); }
 
     bool play(int channel, const std::string& clip) override;
@@ -30,6 +29,10 @@ public:
     bool isPaused(int channel) const override;
     void setVolume(int channel, float volume) override;
     void setMute(int channel, bool mute) override;
+
+protected:
+    bool decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> owner, ClipUse use,
+                    std::string* error) override;
 
 private:
     SdlAudioBackend() = default;

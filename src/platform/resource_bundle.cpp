@@ -1,9 +1,12 @@
 #include "platform/resource_bundle.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -12,17 +15,41 @@ namespace engine {
 
 namespace bf = bundle_format;
 
+// The file mapped read-only: the pages come from the page cache as they are read, and the
+// kernel may let go of them again, so a bundle costs resident memory only for what is in use.
+// Bundles are replaced by renaming a new file over the old one, which leaves this mapping on
+// the old file.
 struct ResourceBundle::Contents {
-    // Left uninitialised until the file is read into it: clearing megabytes first costs time.
-    std::unique_ptr<char[]> data;
+    const char* data = nullptr;
     std::size_t size = 0;
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::size_t> index;
+
+    Contents() = default;
+    Contents(const Contents&) = delete;
+    Contents& operator=(const Contents&) = delete;
+    ~Contents() {
+        if (data) munmap(const_cast<char*>(data), size);
+    }
 };
 
 namespace {
 
-bool readFile(const std::filesystem::path& file, std::unique_ptr<char[]>& data, std::size_t& size, std::string& fault) {
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool mapFile(const std::filesystem::path& file, const char*& data, std::size_t& size, std::string& fault) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
     if (status.type() == std::filesystem::file_type::not_found) {
@@ -37,33 +64,34 @@ bool readFile(const std::filesystem::path& file, std::unique_ptr<char[]>& data, 
         fault = "is not a regular file";
         return false;
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
         fault = std::string("cannot be opened: ") + std::strerror(errno);
         return false;
     }
-    auto fileSize = std::filesystem::file_size(file, ec);
-    if (!ec) {
-        size = static_cast<std::size_t>(fileSize);
-        data.reset(new (std::nothrow) char[size]);
-        if (!data) {
-            fault = "is too large to be read (" + std::to_string(size) + " bytes)";
-            return false;
-        }
-        in.read(data.get(), static_cast<std::streamsize>(size));
-    }
-    if (ec || in.gcount() != static_cast<std::streamsize>(size)) {
-        fault = "cannot be read completely";
+    struct stat info {};
+    if (fstat(fd.get(), &info) != 0 || info.st_size < 0) {
+        fault = std::string("cannot be read: ") + std::strerror(errno);
         return false;
     }
+    size = static_cast<std::size_t>(info.st_size);
+    // Nothing to map; the header check names the fault.
+    if (size == 0) return true;
+    void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd.get(), 0);
+    if (mapped == MAP_FAILED) {
+        fault = "cannot be mapped (" + std::to_string(size) + " bytes): " + std::strerror(errno);
+        size = 0;
+        return false;
+    }
+    data = static_cast<const char*>(mapped);
     return true;
 }
 
 }  // namespace
 
-// Checks the layout and fills the table; the entries' views point into `c.data`.
+// Checks the layout and fills the table; the entries' views point into the mapping.
 bool ResourceBundle::parse(Contents& c, std::string& fault) {
-    std::string_view in(c.data.get(), c.size);
+    std::string_view in(c.data, c.size);
     if (in.size() < bf::headerSize) {
         fault = "is too short for a bundle header (" + std::to_string(in.size()) + " bytes)";
         return false;
@@ -143,8 +171,12 @@ ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : conte
 std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file, std::string* error) {
     std::string fault;
     auto contents = std::make_shared<Contents>();
-    if (readFile(file, contents->data, contents->size, fault) && parse(*contents, fault))
+    if (mapFile(file, contents->data, contents->size, fault) && parse(*contents, fault)) {
+        // Checking every CRC read the whole file in; what is not in use can go back to the
+        // page cache, to be read again from there when it is wanted.
+        if (contents->data) madvise(const_cast<char*>(contents->data), contents->size, MADV_DONTNEED);
         return ResourceBundle(std::move(contents));
+    }
     if (error) *error = "resource bundle " + file.string() + " " + fault;
     return std::nullopt;
 }

@@ -1,5 +1,5 @@
 // A read-only archive of named assets ("myresources", "bgm", "se"), packed at build time into
-// the streaming-assets folder and read whole into memory when opened. Copies share the data.
+// the streaming-assets folder and mapped read-only when opened. Copies share the mapping.
 #pragma once
 #include <filesystem>
 #include <functional>
@@ -32,6 +32,9 @@ public:
     std::optional<AssetKind> kind(const std::string& name) const;
     // The asset's bytes; the view stays valid while any copy of this bundle lives.
     std::optional<std::string_view> bytes(const std::string& name) const;
+    // Holds the bundle's data alive for whoever keeps reading its views after the bundle itself
+    // is gone (a clip streamed as it plays).
+    std::shared_ptr<const void> keepAlive() const { return contents_; }
     // A text asset's contents without a leading UTF-8 byte-order mark; nullopt for an asset of
     // another kind.
     std::optional<std::string> text(const std::string& name) const;

@@ -383,6 +383,24 @@ GameObject* World::frontMostAt(Vec2 p) const {
 
 GameObject* World::hitTest(Vec2 p) const { return inputEnabled() ? frontMostAt(p) : nullptr; }
 
+bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
+    if (!inputEnabled()) return false;
+    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
+    GameObject* hit = nullptr;
+    collectHits(target, p, hit);
+    if (!hit) return false;
+    for (const GameObject* o = &target; o; o = o->parent()) {
+        if (o->isDestroyed()) return false;
+        const auto& siblings = o->parent() ? o->parent()->children() : roots_;
+        auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
+        if (at == siblings.end()) return false;  // not in the scene
+        GameObject* over = nullptr;
+        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, p, over);
+        if (over) return false;
+    }
+    return true;
+}
+
 namespace {
 template <class Pred>
 GameObject* handlerUp(GameObject* from, Pred pred) {

@@ -97,6 +97,10 @@ public:
     void setStepGuard(StepGuard guard) { stepGuard_ = std::move(guard); }
     // The front-most object hit at a point, as the input path would deliver it; none when input is off.
     GameObject* hitTest(Vec2 worldPoint) const;
+    // Whether hitTest(worldPoint) would give `target` or one of its descendants. Only the
+    // target's subtree and what is drawn over it are tried, which is much less than the whole
+    // scene when the target is near the front.
+    bool frontmostHitIsWithin(GameObject& target, Vec2 worldPoint) const;
     bool inputEnabled() const { return eventSystems_ > 0 && inputHolds_ == 0; }
     void eventSystemEnabled(bool on) { eventSystems_ += on ? 1 : -1; }
     // Taps go nowhere while any hold is taken (a scene change under way); holds and releases pair up.

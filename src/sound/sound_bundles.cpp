@@ -71,7 +71,7 @@ void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind k
             engine::Log::write("SoundManager: \"" + name + "\" in \"" + assetBundleName + "\" is not a sound");
             continue;
         }
-        if (!audio_->loadClip(name, *bundle->bytes(name), use, &why)) {
+        if (!audio_->loadClip(name, *bundle->bytes(name), use, &why, bundle->keepAlive())) {
             engine::Log::write("SoundManager: the sound \"" + name + "\" in \"" + assetBundleName + "\" cannot be read: " + why);
             continue;
         }

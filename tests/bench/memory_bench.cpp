@@ -13,17 +13,26 @@
 
 namespace {
 
-double residentMb() {
+// Resident size, and the part of it that is pages of mapped files (the bundles, the
+// libraries): those come back from the page cache and the kernel may take them again.
+struct Resident {
+    double mb = 0;
+    double fileMb = 0;
+};
+
+Resident resident() {
     std::ifstream statm("/proc/self/statm");
-    long pages = 0, resident = 0;
-    statm >> pages >> resident;
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    long pages = 0, inMemory = 0, fileBacked = 0;
+    statm >> pages >> inMemory >> fileBacked;
+    const double pageMb = static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+    return {static_cast<double>(inMemory) * pageMb, static_cast<double>(fileBacked) * pageMb};
 }
 
-void report(benchmark::State& state, double start, double end, double steps, const char* perStep) {
-    state.counters["rss_start_mb"] = start;
-    state.counters["rss_end_mb"] = end;
-    state.counters[perStep] = (end - start) * 1024.0 / steps;
+void report(benchmark::State& state, Resident start, Resident end, double steps, const std::string& perStep) {
+    state.counters["rss_start_mb"] = start.mb;
+    state.counters["rss_end_mb"] = end.mb;
+    state.counters[perStep] = (end.mb - start.mb) * 1024.0 / steps;
+    state.counters["file_" + perStep] = (end.fileMb - start.fileMb) * 1024.0 / steps;
 }
 
 void BM_SceneChangesMemory(benchmark::State& state) {
@@ -38,10 +47,10 @@ void BM_SceneChangesMemory(benchmark::State& state) {
         // Warm-up: the allocator's pools and the painter-free caches reach their working size.
         for (int i = 0; i < 50; ++i)
             if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
-        const double start = residentMb();
+        const Resident start = resident();
         for (int i = 0; i < changes; ++i)
             if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
-        report(state, start, residentMb(), changes, "kb_per_change");
+        report(state, start, resident(), changes, "kb_per_change");
     }
 }
 BENCHMARK(BM_SceneChangesMemory)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -57,13 +66,13 @@ void BM_HourOfPlayMemory(benchmark::State& state) {
         AutoplayRunner runner(*app, screenshot);
         std::string failure;
         if (!runner.run(parseScript(opening + minute), failure)) return state.SkipWithError(failure.c_str());
-        const double start = residentMb();
+        const Resident start = resident();
         const long long startFrame = app->world().frameCount();
         for (int m = 1; m < 60; ++m)
             if (!runner.run(parseScript(minute), failure)) return state.SkipWithError(failure.c_str());
         const double minutes = static_cast<double>(app->world().frameCount() - startFrame) / 3600.0;
         state.counters["simulated_min"] = minutes + 1;
-        report(state, start, residentMb(), minutes, "kb_per_minute");
+        report(state, start, resident(), minutes, "kb_per_minute");
     }
 }
 BENCHMARK(BM_HourOfPlayMemory)->Unit(benchmark::kMillisecond)->Iterations(1);

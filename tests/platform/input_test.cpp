@@ -1,6 +1,9 @@
 // Hit testing and the delivery of pointer-down and click through the input path.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
@@ -41,6 +44,43 @@ TEST_F(InputTest, LaterSiblingsAreInFrontAndInactiveOnesAreSkipped) {
     front->getComponent<Image>()->raycastTarget = false;
     EXPECT_EQ(w->hitTest({60, 0}), back);
     EXPECT_EQ(w->hitTest({300, 500}), nullptr);
+}
+
+// The autoplay's tap asks whether a target is what a tap at a point would reach; that answer
+// must be the full hit test's, whatever lies before, inside or over the target.
+TEST_F(InputTest, FrontmostHitIsWithinAgreesWithTheHitTest) {
+    auto* under = panel(*w, "under", root, {0, 0}, {400, 400});
+    auto* window = panel(*w, "window", root, {0, 0}, {300, 300});
+    auto* button = panel(*w, "button", window, {50, 0}, {100, 100});
+    auto* label = panel(*w, "label", button, {20, 0}, {40, 40});
+    auto* cover = panel(*w, "cover", root, {0, 100}, {300, 60});
+    auto* popup = w->createObject("Popup");
+    popup->stretchToFill();
+    auto* veil = panel(*w, "veil", popup, {-100, -100}, {80, 80});
+    const std::vector<GameObject*> targets = {root, under, window, button, label, cover, popup, veil};
+    const std::vector<Vec2> points = {{70, 0}, {50, 0}, {0, 0}, {0, 100}, {50, 100}, {-100, -100}, {180, 180}, {600, 0}};
+    struct State {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const std::vector<State> states = {
+        {"as built", [] {}},
+        {"the cover hidden", [&] { cover->setActive(false); }},
+        {"the label no target", [&] { label->getComponent<Image>()->raycastTarget = false; }},
+        {"the window hidden", [&] { window->setActive(false); }},
+        {"the later root hidden", [&] { popup->setActive(false); }},
+        {"input off", [&] { w->findPath("EventSystem")->setActive(false); }},
+    };
+    for (const State& state : states) {
+        state.apply();
+        for (GameObject* t : targets)
+            for (Vec2 p : points) {
+                GameObject* hit = w->hitTest(p);
+                const bool expected = hit && (hit == t || hit->isDescendantOf(t));
+                EXPECT_EQ(w->frontmostHitIsWithin(*t, p), expected)
+                    << state.what << ": " << t->path() << " at " << p.x << "," << p.y;
+            }
+    }
 }
 
 TEST_F(InputTest, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {

@@ -85,6 +85,27 @@ TEST_F(ResourceBundleTest, PackedAssetsReadBackByName) {
     EXPECT_EQ(bundle.kind("HINT"), std::nullopt);
 }
 
+// An open bundle reads its file as it was opened, whatever happens to the path meanwhile: a
+// build packing a new bundle over it, or the file being removed.
+TEST_F(ResourceBundleTest, AnOpenBundleKeepsItsContentsWhenTheFileIsReplacedOrRemoved) {
+    std::string error;
+    writeFile(file_, sampleBundleBytes());
+    auto bundle = ResourceBundle::open(file_, &error);
+    ASSERT_TRUE(bundle) << error;
+
+    ResourceBundleWriter other;
+    ASSERT_TRUE(other.add("mainbgm", AssetKind::Audio, std::string(70000, 'x'), &error)) << error;
+    ASSERT_TRUE(other.write(file_, &error)) << error;
+    EXPECT_EQ(bundle->bytes("mainbgm"), sampleAssets[2].bytes);
+    auto reopened = ResourceBundle::open(file_, &error);
+    ASSERT_TRUE(reopened) << error;
+    EXPECT_EQ(reopened->bytes("mainbgm"), std::string(70000, 'x'));
+
+    std::filesystem::remove(file_);
+    for (const Asset& a : sampleAssets) EXPECT_EQ(bundle->bytes(a.name), a.bytes) << a.name;
+    EXPECT_EQ(reopened->bytes("mainbgm"), std::string(70000, 'x'));
+}
+
 TEST_F(ResourceBundleTest, AnEmptyBundleOpens) {
     std::string error;
     ASSERT_TRUE(ResourceBundleWriter().write(file_, &error)) << error;

@@ -94,6 +94,40 @@ TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
     EXPECT_GT(loudestSample(capture), 1000) << "the captured output is silent";
 }
 
+// Clips loaded from a bundle come with what keeps the bundle's data: streamed music holds it
+// while the clip lives and reads the samples from there, an effect is decoded at once and
+// lets it go.
+TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
+    test_support::TempFolder folder;
+    const auto capture = folder / "output.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    std::string error;
+    auto device = engine::SdlAudioBackend::open(&error);
+    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+
+    auto tune = std::make_shared<const std::string>(
+        wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"));
+    auto ding = std::make_shared<const std::string>(wavOf("voice v decay=0.4 sustain=0\nnotes v 0 A5:0.4\n"));
+    ASSERT_TRUE(device->loadClip("tune", *tune, engine::ClipUse::Music, &error, tune)) << error;
+    ASSERT_TRUE(device->loadClip("ding", *ding, engine::ClipUse::Effect, &error, ding)) << error;
+    std::weak_ptr<const std::string> tuneHeld = tune, dingHeld = ding;
+    tune.reset();
+    ding.reset();
+    EXPECT_FALSE(tuneHeld.expired()) << "the music's bytes were let go while it can still play";
+    EXPECT_TRUE(dingHeld.expired()) << "a decoded effect keeps its source alive";
+
+    ASSERT_TRUE(device->play(engine::AudioBackend::musicChannel, "tune"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel));
+    ASSERT_TRUE(device->loadClip("tune", wavOf("voice v sustain=1\nnotes v 0 C4:1\n"), engine::ClipUse::Music, &error))
+        << error;
+    EXPECT_TRUE(tuneHeld.expired()) << "a replaced clip still holds its old bytes";
+    device.reset();
+
+    EXPECT_GT(loudestSample(capture), 1000) << "the streamed music was not heard";
+}
+
 TEST(AudioBackendFactory, WithoutASoundDeviceTheGameRunsOnTheNullBackend) {
     testing_support::TestWorld w;  // records the log
     ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
