@@ -103,6 +103,9 @@ SaveFault BootController::attemptOnce() {
     // file says, unless that file was read and says a new game was asked for (the menu's
     // restart forgets "CREATETABLE" before it drops the tables).
     const bool newGameAsked = prefs.trustworthy() && prefs.getString("CREATETABLE", "NO") != "YES";
+    // Half a game is seeded over only when a new game was asked for; otherwise it is kept for
+    // the player to decide on, as a damaged save is.
+    if (save.state == SaveInspection::State::HalfGone && !newGameAsked) return save.fault;
     if (save.state == SaveInspection::State::Present && !newGameAsked) {
         isSyokaikidouString = "NO";
         keepSave();

@@ -79,6 +79,7 @@ SaveInspection InspectSave(SqliteDatabase& db) {
     }
     if (rows[0] > 0 && rows[1] > 0) return {SaveInspection::State::Present, SaveFault::None, {}};
     if (rows[0] == 0 && rows[1] == 0) return {SaveInspection::State::Missing, SaveFault::None, {}};
-    // One table holds the room and the other is gone: seeding again would lose the half left.
-    return {SaveInspection::State::Failed, SaveFault::Unreadable, "only one of the game tables holds rows"};
+    // One table holds the room and the other is gone. The menu's restart drops them one after
+    // the other, so a kill between the two leaves this; anything else that does is damage.
+    return {SaveInspection::State::HalfGone, SaveFault::Unreadable, "only one of the game tables holds rows"};
 }

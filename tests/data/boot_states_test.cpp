@@ -42,6 +42,17 @@ void removeJournals(SaveGame& g) {
     std::filesystem::remove(g.db().string() + "-shm");
 }
 
+// The menu's restart forgets "CREATETABLE", then drops the two tables one after the other.
+const std::string kRestartAskedPrefs =
+    R"({"format": "villa-preferences", "version": 1, "values": {"MUTESETTING": {"type": "text", "value": "OFF"}}})";
+
+void dropProgressTable(SaveGame& g) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(g.db().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "DROP TABLE ProgressDataSource", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
 const std::string kNewerPrefs =
     R"({"format": "villa-preferences", "version": 2, "values": {"CREATETABLE": {"type": "text", "value": "YES"}}})";
 
@@ -85,6 +96,16 @@ const SaveState kStates[] = {
     {"FullDiskAtFirstLaunch", false, {}, [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); },
      Expect::ErrorScreen, "The disk is full"},
     // Booting a kept game reads only: it starts, and each step it cannot save says so.
+    // A kill between the restart's two drops: the player asked for a new game, and gets it.
+    {"RestartCutBetweenItsDrops", true,
+     [](SaveGame& g) {
+         dropProgressTable(g);
+         writeBytes(g.prefs(), kRestartAskedPrefs);
+     },
+     {}, Expect::FreshSeed},
+    // Half a game with no restart asked for is damage: kept for the player to decide on.
+    {"OneTableGoneWithoutARestart", true, [](SaveGame& g) { dropProgressTable(g); }, {}, Expect::ErrorScreen,
+     "The save game cannot be read"},
     {"FullDiskWithAGameUnderWay", true, {}, [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); },
      Expect::Kept},
 };

@@ -70,8 +70,12 @@ for ((i = 0; i < rounds; i++)); do
   if ((status != 0 && status != 137)); then
     echo "round $i: the restart did not run:"; cat "$work/out"; exit 1
   fi
-  if ! "$game" --headless --data-dir "$dir" --script "$work/check.play" >"$work/out" 2>&1; then
-    echo "round $i: the next launch did not start a new game:"; cat "$work/out"; exit 1
+  # The launch after the kill keeps its log, so that a failure shows what the boot saw.
+  if ! VILLA_LOG=1 "$game" --headless --data-dir "$dir" --script "$work/check.play" >"$work/out" 2>&1; then
+    echo "round $i: the next launch did not start a new game:"
+    grep -v 'INSERT INTO' "$work/out" | tail -n 60
+    ls -la "$dir"
+    exit 1
   fi
   wrong=$(rows_differ "$dir")
   [[ -z "$wrong" ]] || { echo "round $i: $wrong"; exit 1; }
