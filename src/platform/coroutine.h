@@ -1,8 +1,8 @@
 // The coroutine support of the standard library, wherever it lives: <coroutine> in C++20, or
-// <experimental/coroutine> where the library has only that (clang 14's libc++). The engine
-// names its types through `engine::coro`.
+// <experimental/coroutine> where the library has only that (the libc++ of older clang and
+// emscripten releases). The engine names its types through `engine::coro`.
 #pragma once
-#if __has_include(<coroutine>) && !(defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000)
+#if __has_include(<coroutine>)
 #include <coroutine>
 namespace engine {
 namespace coro = std;
