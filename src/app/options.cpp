@@ -4,6 +4,8 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "platform/language.h"
+
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -53,11 +55,19 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
                 error = "--size needs WIDTHxHEIGHT";
                 return std::nullopt;
             }
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            engine::Language language;
+            if (!engine::languageFromCode(v, language)) {
+                error = "--lang needs en or ja";
+                return std::nullopt;
+            }
+            o.deviceLanguage = language;
         } else if (a == "--help" || a == "-h") {
             error =
                 "usage: escape-villa [--headless] [--data-dir DIR] [--script FILE] [--play-after-script]\n"
                 "                    [--seed N] [--ads FILE] [--server URL] [--settings FILE] [--assets DIR]\n"
-                "                    [--size WxH]";
+                "                    [--size WxH] [--lang en|ja]";
             return std::nullopt;
         } else {
             error = "unknown argument " + std::string(a);

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "platform/text_table.h"
 #include "platform/world.h"
 
 namespace {
@@ -64,7 +65,8 @@ void QueryManager::stepNotKept(SaveFault fault) {
     engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
                        "。セーブデータの状態に戻します。");
     if (!gameObject()) return;  // not in a scene: nothing shows the step
-    Toast::Show(std::string(SaveFaultWords(fault)) + ".\nNot saved: please try again.");
+    static const engine::CodeText notSaved("{}.\nNot saved: please try again.");
+    Toast::Show(notSaved.with(SaveFaultWords(fault)));
     world().loadScene(world().activeSceneName());
 }
 
