@@ -8,6 +8,7 @@
 
 #include "app/translation_check.h"
 #include "data/csv_reader.h"
+#include "data/main_controller.h"
 #include "flow/title.h"
 #include "hints/hint_controller.h"
 #include "platform/game_object.h"
@@ -201,6 +202,7 @@ ContentReport checkContent(const ContentCheckInput& in) {
     for (std::size_t i = 0; i < hints.size(); ++i)
         if (hints[i].size() >= 2) shown.push_back({hints[i][1], "HINT row " + std::to_string(i)});
     for (const char* t : engine::CodeText::all()) shown.push_back({t, "the game's code"});
+    shown.push_back({MainController::SNSMESSAGE, "the shared message"});
 
     // --- scenes: build each one as the game would, without running it
     engine::Services services;

@@ -140,7 +140,8 @@ TEST_P(TextReadabilityIn, EveryTextOfEveryScreenAndWindowCanBeRead) {
             for (auto& d : list.commands()) {
                 if (d.kind != DrawCommand::Kind::Text) continue;
                 japaneseTexts += engine::writingSystemOf(d.text) == engine::WritingSystem::Japanese;
-                if (isWords(d.text) && !japanese.count(d.text)) unreadable.push_back(sight + ": \"" + d.text + "\" in English");
+                const bool english = isWords(d.text) && engine::writingSystemOf(d.text) == engine::WritingSystem::Latin;
+                if (english && !japanese.count(d.text)) unreadable.push_back(sight + ": \"" + d.text + "\" in English");
             }
         ++sights;
         return true;
