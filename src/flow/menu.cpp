@@ -323,6 +323,7 @@ const engine::ClassRegistration<Menu> reg("Menu", "Component", [](auto& c) {
     c.method("MenuClose", &Menu::MenuClose);
     c.method("TutotialShow", &Menu::TutotialShow);
     c.method("SoundKirikae", &Menu::SoundKirikae);
+    c.method("LanguageKirikae", &Menu::LanguageKirikae);
     c.method("SoundMuteToggle", &Menu::SoundMuteToggle);
     c.method("SoundInit", &Menu::SoundInit);
     c.method("Showwaitadview", &Menu::Showwaitadview);

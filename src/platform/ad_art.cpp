@@ -66,9 +66,7 @@ Text* buildAdCardFace(GameObject* panel) {
     label(panel, "AdHeadline", {0, 400}, {560, 50}, kAdHeadline.c_str(), 30, Color::white());
     label(panel, "AdTitle", {0, 320}, {600, 90}, kAdTitle.c_str(), 58, kSand);
     lighthouse(panel, {0, 40}, 1.2f);
-    label(panel, "AdBody", {0, -250}, {560, 120},
-          kAdBody.c_str(), 28,
-          Color::white());
+    label(panel, "AdBody", {0, -250}, {560, 120}, kAdBody.c_str(), 28, Color::white());
     return label(panel, "AdCountdown", {0, -400}, {560, 60}, "", 32, kLight);
 }
 

@@ -40,7 +40,7 @@ bool TextTable::add(std::string_view json, const std::string& source, std::strin
             error = source + ": a row of \"{}\" alone would stand for every text";
             return false;
         }
-        patterns_.push_back({english.substr(0, slot), english.substr(slot + kSlot.size()), &at->second});
+        patterns_.push_back({english.substr(0, slot), english.substr(slot + kSlot.size()), at->second});
     }
     return true;
 }
@@ -52,7 +52,7 @@ std::optional<std::string> TextTable::japanese(std::string_view english) const {
             !english.ends_with(p.after))
             continue;
         std::string_view part = english.substr(p.before.size(), english.size() - p.before.size() - p.after.size());
-        std::string out = *p.japanese;
+        std::string out = p.japanese;
         const std::size_t slot = out.find(kSlot);
         if (slot == std::string::npos) return out;
         out.replace(slot, kSlot.size(), japanese(part).value_or(std::string(part)));

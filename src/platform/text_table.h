@@ -34,7 +34,7 @@ public:
 private:
     struct Pattern {
         std::string before, after;  // the English around "{}"
-        const std::string* japanese;
+        std::string japanese;
     };
     std::map<std::string, std::string, std::less<>> rows_;
     std::vector<Pattern> patterns_;
