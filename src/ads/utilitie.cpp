@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "platform/system_services.h"
 #include "platform/system_sheet.h"
+#include "platform/text_table.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
 
@@ -82,12 +83,13 @@ void Utilitie::Android_sns_Send() {
         engine::Log::write("Utilitie: " + imageName + " を書き込めませんでした: " + error);
     else imagePath = (dataDir / imageName).string();
     if (engine::SystemServices* sys = system())
-        sys->share(std::string(MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(), "", imagePath);
+        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(),
+                   "", imagePath);
 }
 
 void Utilitie::iOS_sns_Send() {
     if (engine::SystemServices* sys = system())
-        sys->share(std::string(MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(), "",
+        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(), "",
                    (world().services().streamingAssets / "icon.png").string());
 }
 

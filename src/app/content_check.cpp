@@ -6,17 +6,24 @@
 #include <set>
 #include <sstream>
 
+#include "app/translation_check.h"
 #include "data/csv_reader.h"
+#include "data/main_controller.h"
+#include "flow/title.h"
+#include "hints/hint_controller.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/resource_bundle.h"
 #include "platform/scene_loader.h"
+#include "platform/text_table.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/text_style.h"
 #include "platform/world.h"
+#include "puzzles/look_atari.h"
+#include "puzzles/w_item_use_common.h"
 #include "scene/room_feedback.h"
 #include "scene/stat_picture.h"
 
@@ -190,6 +197,13 @@ ContentReport checkContent(const ContentCheckInput& in) {
     for (auto& a : symbolAddresses())
         if (!picture(a)) problem("symbol picture \"" + a + "\" is missing");
 
+    // --- the texts the player reads: the hints, the code's own, and the scenes' below
+    std::vector<ShownText> shown;
+    for (std::size_t i = 0; i < hints.size(); ++i)
+        if (hints[i].size() >= 2) shown.push_back({hints[i][1], "HINT row " + std::to_string(i)});
+    for (const char* t : engine::CodeText::all()) shown.push_back({t, "the game's code"});
+    shown.push_back({MainController::SNSMESSAGE, "the shared message"});
+
     // --- scenes: build each one as the game would, without running it
     engine::Services services;
     services.scenes = std::make_shared<BundleScenes>(*resources);
@@ -199,6 +213,18 @@ ContentReport checkContent(const ContentCheckInput& in) {
     std::map<std::string, engine::GameObject*> byName;
     std::function<void(engine::GameObject&)> collect = [&](engine::GameObject& o) {
         byName.emplace(o.name(), &o);
+        for (auto& c : o.components()) {
+            const std::string where = "scene object " + o.name();
+            if (auto* t = dynamic_cast<engine::Text*>(c.get())) shown.push_back({t->text, where});
+            else if (auto* l = dynamic_cast<look_atari*>(c.get())) shown.push_back({l->lookText, where});
+            else if (auto* u = dynamic_cast<w_item_use_common*>(c.get())) shown.push_back({u->lookText, where});
+            else if (auto* title = dynamic_cast<Title*>(c.get())) shown.push_back({title->ContinueText, where});
+            else if (auto* h = dynamic_cast<HintController*>(c.get())) {
+                std::string wait = h->WaitText;  // its "{s}" is the table's "{}"
+                if (auto at = wait.find("{s}"); at != std::string::npos) wait.replace(at, 3, "{}");
+                shown.push_back({wait, where});
+            }
+        }
         for (auto& c : o.components())
             if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !img->sprite.empty()) sprites.insert(img->sprite);
             else if (auto* sp = dynamic_cast<StatPicture*>(c.get())) {
@@ -214,7 +240,8 @@ ContentReport checkContent(const ContentCheckInput& in) {
         for (auto& k : o.children()) collect(*k);
     };
     std::vector<std::shared_ptr<engine::GameObject>> gameRoots;
-    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial"}) {
+    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial", "SaveError", "AppInitBg",
+                              "JishaAdsView"}) {
         auto text = services.scenes->sceneText(scene);
         if (!text) {
             problem(std::string("scene \"") + scene + "\" is missing");
@@ -228,6 +255,14 @@ ContentReport checkContent(const ContentCheckInput& in) {
     }
     for (auto& s : sprites)
         if (!picture(s)) problem("picture \"" + s + "\" is missing");
+
+    engine::TextTable table;
+    for (const std::string& name : resources->names()) {
+        if (!name.starts_with("text/")) continue;
+        std::string tableError;
+        if (!table.add(resources->text(name).value_or(""), name, tableError)) problem(tableError);
+    }
+    for (auto& p : checkTranslations(table, shown)) problem(p);
 
     auto findRoot = [&](const std::string& n) -> engine::GameObject* {
         for (auto& r : gameRoots)

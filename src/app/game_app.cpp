@@ -11,6 +11,7 @@
 #include "platform/audio_backend.h"
 #include "platform/http_client.h"
 #include "platform/system_services.h"
+#include "platform/text_table.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/resource_bundle.h"
@@ -85,6 +86,7 @@ bool GameApp::prepare(std::string& error) {
         return false;
     }
     resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));
+    texts_ = engine::loadTextTables(*resources_);
     settings_ = std::make_shared<engine::Settings>();
     if (auto text = resources_->text("settings")) {
         std::string why;
@@ -134,6 +136,8 @@ void GameApp::launch() {
     s.resources = resources_;
     s.audio = audio_;
     s.system = system_;
+    s.texts = std::make_shared<engine::PlayerTexts>(
+        texts_, engine::playerLanguage(*s.prefs, options_.deviceLanguage.value_or(engine::deviceLanguage())));
     // A fresh network each launch, as a restarted process would have.
     s.ads = std::make_shared<engine::AdNetwork>(adsConfig_, options_.seed);
     s.dataDir = options_.dataDir;

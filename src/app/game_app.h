@@ -18,6 +18,7 @@
 
 namespace engine {
 class Settings;
+class TextTable;
 }  // namespace engine
 
 class GameApp {
@@ -56,6 +57,7 @@ private:
     engine::BackgroundResult<OpenedBundle> pendingResources_;
     std::shared_ptr<const engine::ResourceBundle> resources_;
     std::shared_ptr<engine::Settings> settings_;
+    std::shared_ptr<const engine::TextTable> texts_;
     std::shared_ptr<engine::WallClock> clock_;
     engine::AdNetworkConfig adsConfig_;
     std::shared_ptr<engine::AudioBackend> audio_;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/language.h"
+
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
     for (int i = 1; i < argc; ++i) {
@@ -52,11 +54,19 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
                 error = "--size needs WIDTHxHEIGHT";
                 return std::nullopt;
             }
+        } else if (a == "--lang") {
+            if (!value(v)) return std::nullopt;
+            engine::Language language;
+            if (!engine::languageFromCode(v, language)) {
+                error = "--lang needs en or ja";
+                return std::nullopt;
+            }
+            o.deviceLanguage = language;
         } else if (a == "--help" || a == "-h") {
             error =
                 "usage: escape-villa [--headless] [--data-dir DIR] [--script FILE] [--play-after-script]\n"
                 "                    [--seed N] [--ads FILE] [--server URL] [--settings FILE] [--assets DIR]\n"
-                "                    [--size WxH]";
+                "                    [--size WxH] [--lang en|ja]";
             return std::nullopt;
         } else {
             error = "unknown argument " + std::string(a);

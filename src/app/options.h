@@ -2,10 +2,13 @@
 //
 //   escape-villa [--headless] [--data-dir DIR] [--script FILE] [--play-after-script] [--seed N]
 //                [--ads FILE] [--server URL] [--settings FILE] [--assets DIR] [--size WxH]
+//                [--lang en|ja]
 #pragma once
 #include <filesystem>
 #include <optional>
 #include <string>
+
+#include "platform/language.h"
 
 struct AppOptions {
     bool headless = false;
@@ -18,6 +21,8 @@ struct AppOptions {
     std::filesystem::path settingsFile;
     std::filesystem::path assets;  // the streaming-assets folder
     int width = 0, height = 0;  // 0: the window's kept size, or 9:16 in 85 % of the display
+    // Plays as on a device set to this language (a choice made in the menu still wins).
+    std::optional<engine::Language> deviceLanguage;
 };
 
 // Parses the arguments; on a mistake returns nullopt and a message in `error`.

@@ -9,9 +9,13 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "platform/text_table.h"
 #include "platform/world.h"
 
 namespace {
+
+// What the player reads when a step cannot be saved.
+const engine::CodeText kNotSaved("{}.\nNot saved: please try again.");
 
 // How a name reads in a logged statement.
 std::string quoted(const std::string& name) { return "'" + name + "'"; }
@@ -64,7 +68,7 @@ void QueryManager::stepNotKept(SaveFault fault) {
     engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
                        "。セーブデータの状態に戻します。");
     if (!gameObject()) return;  // not in a scene: nothing shows the step
-    Toast::Show(std::string(SaveFaultWords(fault)) + ".\nNot saved: please try again.");
+    Toast::Show(kNotSaved.with(SaveFaultWords(fault)));
     world().loadScene(world().activeSceneName());
 }
 

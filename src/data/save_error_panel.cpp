@@ -4,14 +4,18 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/text_table.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
 
+namespace {
+const engine::CodeText kKept(
+    "{}.\n\nYour game is kept as it is.\nTry again, or start a new game:\nthe old save is put aside, not deleted.");
+}  // namespace
+
 void SaveErrorPanel::Show(SaveFault fault) {
     if (engine::Text* text = message.get())
-        text->text = std::string(SaveFaultWords(fault)) +
-                     ".\n\nYour game is kept as it is.\nTry again, or start a new game:\nthe old save is put aside, "
-                     "not deleted.";
+        text->text = kKept.with(SaveFaultWords(fault));
     else engine::Log::write("SaveErrorPanel/Show: （例外）messageがありません。");
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "data/records.h"
+#include "platform/text_table.h"
 
 SaveFault SaveFaultOf(const SqliteFailure& failure) {
     switch (failure.systemErrno) {
@@ -33,13 +34,20 @@ SaveFault SaveFaultOf(const SqliteFailure& failure) {
     }
 }
 
+namespace {
+const engine::CodeText kUnreadable("The save game cannot be read");
+const engine::CodeText kDiskFull("The disk is full");
+const engine::CodeText kFolderNotWritable("The save folder cannot be written");
+const engine::CodeText kInUse("The save game is in use by another program");
+}  // namespace
+
 const char* SaveFaultWords(SaveFault fault) {
     switch (fault) {
         case SaveFault::None: return "";
-        case SaveFault::Unreadable: return "The save game cannot be read";
-        case SaveFault::DiskFull: return "The disk is full";
-        case SaveFault::FolderNotWritable: return "The save folder cannot be written";
-        case SaveFault::InUse: return "The save game is in use by another program";
+        case SaveFault::Unreadable: return kUnreadable.c_str();
+        case SaveFault::DiskFull: return kDiskFull.c_str();
+        case SaveFault::FolderNotWritable: return kFolderNotWritable.c_str();
+        case SaveFault::InUse: return kInUse.c_str();
     }
     return "";
 }

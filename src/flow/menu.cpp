@@ -15,10 +15,12 @@
 #include "flow/fade_manager.h"
 #include "flow/restart.h"
 #include "platform/game_object.h"
+#include "platform/language.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
+#include "platform/text_table.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
 #include "scene/game_controller.h"
@@ -111,6 +113,7 @@ void Menu::wireButtons() {
     wire(GameBtn.get(), "GameBtn", &Menu::OpenDeveloperPage);
     wire(LineBtn.get(), "LineBtn", &Menu::ShowLineWindow);
     wire(ThutorialBtn.get(), "ThutorialBtn", &Menu::TutotialShow);
+    wire(LanguageBtn.get(), "LanguageBtn", &Menu::LanguageKirikae);
 }
 
 GameController* Menu::gameController() {
@@ -285,6 +288,20 @@ void Menu::SoundMuteToggle() {
     if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the sound switch");
 }
 
+void Menu::LanguageKirikae() {
+    const engine::Services& services = world().services();
+    if (!services.texts || !services.prefs) {
+        logError("LanguageKirikae", "テキストか設定ストアがありません。");
+        return;
+    }
+    const engine::Language next =
+        services.texts->language() == engine::Language::Japanese ? engine::Language::English : engine::Language::Japanese;
+    services.texts->setLanguage(next);
+    services.prefs->setString(engine::kLanguagePreference, std::string(engine::languageCode(next)));
+    services.prefs->save();
+    MainController::PlaySE_UI_btn();
+}
+
 namespace {
 const engine::ClassRegistration<Menu> reg("Menu", "Component", [](auto& c) {
     c.field("TitleBtn", &Menu::TitleBtn);
@@ -298,6 +315,7 @@ const engine::ClassRegistration<Menu> reg("Menu", "Component", [](auto& c) {
     c.field("HajimekaraWindow", &Menu::HajimekaraWindow);
     c.field("RetryOK", &Menu::RetryOK);
     c.field("RetryNG", &Menu::RetryNG);
+    c.field("LanguageBtn", &Menu::LanguageBtn);
     c.field("total_sec", &Menu::total_sec);
     c.field("showcnt", &Menu::showcnt);
     c.field("ismenushowflg", &Menu::ismenushowflg);
@@ -305,6 +323,7 @@ const engine::ClassRegistration<Menu> reg("Menu", "Component", [](auto& c) {
     c.method("MenuClose", &Menu::MenuClose);
     c.method("TutotialShow", &Menu::TutotialShow);
     c.method("SoundKirikae", &Menu::SoundKirikae);
+    c.method("LanguageKirikae", &Menu::LanguageKirikae);
     c.method("SoundMuteToggle", &Menu::SoundMuteToggle);
     c.method("SoundInit", &Menu::SoundInit);
     c.method("Showwaitadview", &Menu::Showwaitadview);

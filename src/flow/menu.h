@@ -1,5 +1,6 @@
 // The in-game menu panel: back to the title, the restart from the very beginning, the hint
-// window, the sound switch, the tutorial, the follow window and the developer's store page.
+// window, the sound switch, the language switch, the tutorial, the follow window and the
+// developer's store page.
 //
 // It also counts the openings and the seconds played with the menu closed; past the limits
 // set by the own server it shows an interstitial through the waiting overlay. The first
@@ -22,6 +23,7 @@ public:
     engine::ObjRef LineWindow;
     engine::ObjRef HajimekaraWindow;  // the restart confirmation
     engine::Ref<engine::Button> RetryOK, RetryNG;
+    engine::Ref<engine::Button> LanguageBtn;  // English and Japanese in turn
 
     // Found when the menu first becomes active.
     engine::ObjRef WaitAdView;
@@ -48,6 +50,8 @@ public:
     void SoundMuteToggle();
     void SoundInit();
     void Showwaitadview();
+    // Shows every text in the other language at once and keeps the choice.
+    void LanguageKirikae();
 
 private:
     void findParts();

@@ -4,6 +4,7 @@
 #include "platform/draw_list.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
+#include "platform/text_table.h"
 #include "platform/world.h"
 
 void Toast::Show(const std::string& text) {
@@ -38,7 +39,7 @@ void Toast::OnGUI(engine::DrawList& out) {
     engine::DrawCommand label = card;
     label.kind = engine::DrawCommand::Kind::Text;
     label.color = engine::Color::white();
-    label.text = text_;
+    label.text = engine::shownText(world().services(), text_);
     label.fontSize = 28;
     label.align = 1;
     out.add(label);

@@ -1,6 +1,7 @@
 #include "platform/ad_art.h"
 
 #include "platform/game_object.h"
+#include "platform/text_table.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
@@ -23,6 +24,13 @@ Image* shape(GameObject* parent, const char* name, Vec2 centre, Vec2 size, Color
     img->raycastTarget = false;
     return img;
 }
+
+// What the ad says, in English; the player reads it in the chosen language.
+const CodeText kAdLabel("AD");
+const CodeText kAdHeadline("Seaside Studio presents");
+const CodeText kAdTitle("Lighthouse Escape");
+const CodeText kAdBody("Solve the keeper's riddles before the tide comes in. Coming soon from the makers of this game.");
+const CodeText kBannerBody("A new room escape by the sea. Coming soon!");
 
 Text* label(GameObject* parent, const char* name, Vec2 centre, Vec2 size, const char* text, float fontSize, Color c) {
     auto* t = placeAdPart(parent, name, centre, size)->addComponent<Text>();
@@ -54,13 +62,11 @@ GameObject* placeAdPart(GameObject* parent, const char* name, Vec2 centre, Vec2 
 
 Text* buildAdCardFace(GameObject* panel) {
     panel->addComponent<Image>()->color = kSea;  // swallows every tap that misses the close button
-    label(panel, "AdLabel", {-260, 530}, {100, 44}, "AD", 24, kSand);
-    label(panel, "AdHeadline", {0, 400}, {560, 50}, "Seaside Studio presents", 30, Color::white());
-    label(panel, "AdTitle", {0, 320}, {600, 90}, "Lighthouse Escape", 58, kSand);
+    label(panel, "AdLabel", {-260, 530}, {100, 44}, kAdLabel.c_str(), 24, kSand);
+    label(panel, "AdHeadline", {0, 400}, {560, 50}, kAdHeadline.c_str(), 30, Color::white());
+    label(panel, "AdTitle", {0, 320}, {600, 90}, kAdTitle.c_str(), 58, kSand);
     lighthouse(panel, {0, 40}, 1.2f);
-    label(panel, "AdBody", {0, -250}, {560, 120},
-          "Solve the keeper's riddles before the tide comes in. Coming soon from the makers of this game.", 28,
-          Color::white());
+    label(panel, "AdBody", {0, -250}, {560, 120}, kAdBody.c_str(), 28, Color::white());
     return label(panel, "AdCountdown", {0, -400}, {560, 60}, "", 32, kLight);
 }
 
@@ -75,15 +81,15 @@ GameObject* buildBannerFace(GameObject* strip, BannerSize size) {
     r.sizeDelta = rect ? Vec2{600, 500} : Vec2{640, 100};
     view->addComponent<Image>()->color = rect ? kSky : kSand;
     if (rect) {
-        label(view, "AdLabel", {-255, 220}, {70, 36}, "AD", 22, kInk);
-        label(view, "AdTitle", {0, 180}, {560, 70}, "Lighthouse Escape", 44, kInk);
+        label(view, "AdLabel", {-255, 220}, {70, 36}, kAdLabel.c_str(), 22, kInk);
+        label(view, "AdTitle", {0, 180}, {560, 70}, kAdTitle.c_str(), 44, kInk);
         lighthouse(view, {0, 10}, 0.75f);
-        label(view, "AdBody", {0, -190}, {560, 80}, "A new room escape by the sea. Coming soon!", 26, kInk);
+        label(view, "AdBody", {0, -190}, {560, 80}, kBannerBody.c_str(), 26, kInk);
     } else {
-        label(view, "AdLabel", {-280, 25}, {60, 34}, "AD", 20, kInk);
+        label(view, "AdLabel", {-280, 25}, {60, 34}, kAdLabel.c_str(), 20, kInk);
         lighthouse(view, {-220, 0}, 0.26f);
-        label(view, "AdTitle", {50, 15}, {460, 40}, "Lighthouse Escape", 30, kInk);
-        label(view, "AdBody", {50, -22}, {460, 32}, "A new room escape by the sea. Coming soon!", 20, kInk);
+        label(view, "AdTitle", {50, 15}, {460, 40}, kAdTitle.c_str(), 30, kInk);
+        label(view, "AdBody", {50, -22}, {460, 32}, kBannerBody.c_str(), 20, kInk);
     }
     return view;
 }

@@ -7,12 +7,20 @@
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/text_table.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
 
 namespace engine {
+namespace {
+const CodeText kClose("Close");
+const CodeText kRewardIn("Your reward in {} s");
+const CodeText kRewardEarned("Reward earned! Close the ad to go on.");
+const CodeText kAdEndsIn("The ad ends in {} s");
+const CodeText kThanksForWatching("Thanks for watching!");
+}  // namespace
 
 AdCard* AdCard::create(World& world) {
     GameObject* root = world.createObject("AdCard");
@@ -29,7 +37,7 @@ AdCard* AdCard::create(World& world) {
     close->addComponent<Image>()->color = Color::white();
     close->addComponent<Button>()->addListener([card] { card->close(); });
     auto* caption = placeAdPart(close, "Caption", {0, 0}, {160, 72})->addComponent<Text>();
-    caption->text = "Close";
+    caption->text = kClose;
     caption->color = Color::black();
     card->closeButton_ = close->ref();
     return card;
@@ -74,9 +82,9 @@ void AdCard::refresh() {
     }
     if (GameObject* b = closeButton_.get()) b->setActive(elapsed >= request_.closeDelay);
     if (Text* t = countdown_.get()) {
-        const std::string seconds = std::to_string(static_cast<int>(std::ceil(left))) + " s";
-        if (request_.rewarded) t->text = !over ? "Your reward in " + seconds : "Reward earned! Close the ad to go on.";
-        else t->text = !over ? "The ad ends in " + seconds : "Thanks for watching!";
+        const std::string seconds = std::to_string(static_cast<int>(std::ceil(left)));
+        if (request_.rewarded) t->text = !over ? kRewardIn.with(seconds) : std::string(kRewardEarned);
+        else t->text = !over ? kAdEndsIn.with(seconds) : std::string(kThanksForWatching);
     }
     if (request_.autoCloseSeconds > 0 && elapsed >= request_.autoCloseSeconds) close();
 }

@@ -105,15 +105,16 @@ TTF_Font* SdlPainter::font(Face face, int size) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         f = TTF_OpenFontRW(rw, 1, size);
     }
+    // The Japanese face comes in one weight; its bold is drawn heavier from the same outlines.
+    if (f && face == Face::JapaneseBold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
     fonts_[key] = f;
     return f;
 }
 
 SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     Setting s;
-    s.face = writingSystemOf(c.text) == WritingSystem::Japanese ? Face::Japanese
-             : c.bold                                          ? Face::LatinBold
-                                                               : Face::Latin;
+    if (writingSystemOf(c.text) == WritingSystem::Japanese) s.face = c.bold ? Face::JapaneseBold : Face::Japanese;
+    else s.face = c.bold ? Face::LatinBold : Face::Latin;
     s.size = std::max(6, static_cast<int>(std::lround(c.fontSize * scale_)));
     s.width = std::max(1, static_cast<int>(std::floor(c.quad.bounds().w * scale_)));
     s.font = font(s.face, s.size);

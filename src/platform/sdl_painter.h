@@ -60,7 +60,7 @@ public:
 
 private:
     SDL_Texture* texture(const std::string& sprite);
-    enum class Face { Latin, LatinBold, Japanese };
+    enum class Face { Latin, LatinBold, Japanese, JapaneseBold };
     TTF_Font* font(Face face, int size);
     // The face and pixel size a text is set in, and its width limit in pixels.
     struct Setting {

@@ -18,6 +18,7 @@ class Settings;
 class AudioBackend;
 class SystemServices;
 class AdNetwork;
+class PlayerTexts;
 
 // The local wall clock. Headless runs use a simulated clock that starts at a fixed instant
 // and advances with the frames.
@@ -45,6 +46,7 @@ struct Services {
     std::shared_ptr<AudioBackend> audio;      // music and effect channels
     std::shared_ptr<SystemServices> system;   // browser, mail, share sheet, store review, language, reachability
     std::shared_ptr<AdNetwork> ads;           // the ad network
+    std::shared_ptr<PlayerTexts> texts;       // the texts in the player's language; none: as written
     std::filesystem::path dataDir;          // the save game lives here
     std::filesystem::path streamingAssets;  // read-only bundles built with the game
     bool headless = true;

@@ -10,10 +10,24 @@
 
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "platform/text_table.h"
 
 extern char** environ;
 
 namespace engine {
+namespace {
+// The stand-in sheets' words, in English; the player reads them in the chosen language.
+const CodeText kNewMail("New mail");
+const CodeText kMailTo("To: {}");
+const CodeText kSend("Send");
+const CodeText kCancel("Cancel");
+const CodeText kShare("Share");
+const CodeText kShared("Shared: {}");
+const CodeText kEnjoying("Enjoying the game?");
+const CodeText kTapAStar("Tap a star to rate it in the store.");
+const CodeText kThanksForRating("Thanks for rating!");
+const CodeText kNotNow("Not now");
+}  // namespace
 
 SystemServices::SystemServices(bool headless, std::shared_ptr<Settings> settings, Launcher launcher)
     : headless_(headless), settings_(std::move(settings)), launcher_(std::move(launcher)) {
@@ -40,12 +54,12 @@ void SystemServices::openMail(const std::string& mailtoUrl) {
     record({"openMail", mailtoUrl, {}, {}});
     if (!sheetPresenter_) return openUrl(mailtoUrl);
     const std::string address = mailtoUrl.substr(0, mailtoUrl.find('?'));
-    SheetRequest sheet{"New mail", "To: " + address.substr(address.find(':') + 1), {}, {}};
-    sheet.choices.push_back({"MailSend", "Send", [this, mailtoUrl] {
+    SheetRequest sheet{kNewMail, kMailTo.with(address.substr(address.find(':') + 1)), {}, {}};
+    sheet.choices.push_back({"MailSend", kSend, [this, mailtoUrl] {
                                  Log::write("mail: handed to the mail program");
                                  openUrl(mailtoUrl);
                              }});
-    sheet.choices.push_back({"MailCancel", "Cancel", [this] { record({"mailCancelled", {}, {}, {}}); }});
+    sheet.choices.push_back({"MailCancel", kCancel, [this] { record({"mailCancelled", {}, {}, {}}); }});
     sheetPresenter_(std::move(sheet));
 }
 
@@ -55,7 +69,7 @@ void SystemServices::share(const std::string& text, const std::string& url, cons
     auto shared = [this, firstLine] {
         if (headless_) return;
         Log::write("share sheet: a desktop has none; the text was \"" + firstLine + "\"");
-        present("Shared: " + firstLine);
+        present(kShared.with(firstLine));
     };
     if (!sheetPresenter_) return shared();
     auto send = [this, shared, text, url, imagePath] {
@@ -66,23 +80,23 @@ void SystemServices::share(const std::string& text, const std::string& url, cons
     // The picture shown is the game's own picture of the shared file's name ("icon.png": "icon").
     std::string picture = imagePath.substr(imagePath.find_last_of('/') + 1);
     picture = picture.substr(0, picture.rfind('.'));
-    SheetRequest sheet{"Share", firstLine, picture, {}};
-    sheet.choices.push_back({"ShareSend", "Send", send});
-    sheet.choices.push_back({"ShareCancel", "Cancel", [this] { record({"shareCancelled", {}, {}, {}}); }});
+    SheetRequest sheet{kShare, firstLine, picture, {}};
+    sheet.choices.push_back({"ShareSend", kSend, send});
+    sheet.choices.push_back({"ShareCancel", kCancel, [this] { record({"shareCancelled", {}, {}, {}}); }});
     sheetPresenter_(std::move(sheet));
 }
 
 bool SystemServices::requestReview() {
     record({"requestReview", {}, {}, {}});
     if (!sheetPresenter_) return true;
-    SheetRequest sheet{"Enjoying the game?", "Tap a star to rate it in the store.", {}, {}};
+    SheetRequest sheet{kEnjoying, kTapAStar, {}, {}};
     for (int stars = 1; stars <= 5; ++stars)
         sheet.choices.push_back({"Star" + std::to_string(stars), std::to_string(stars) + "\u2605", [this, stars] {
                                      record({"rate", {}, std::to_string(stars), {}});
                                      Log::write("store review: rated " + std::to_string(stars) + " of 5");
-                                     present("Thanks for rating!");
+                                     present(kThanksForRating);
                                  }});
-    sheet.choices.push_back({"ReviewNotNow", "Not now", [this] {
+    sheet.choices.push_back({"ReviewNotNow", kNotNow, [this] {
         record({"reviewDismissed", {}, {}, {}});
         Log::write("store review: not now");
     }});

@@ -32,6 +32,16 @@ bool isJapanese(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF);    // full- and half-width forms
 }
 
+// Marks that may not start a line: closing brackets and quotes, the full stop, comma and
+// middle dot, the iteration and length marks, and the small kana.
+constexpr std::u32string_view kNoLineStart =
+    U"、。，．・：；？！…‥ー〜ゝゞヽヾ々"
+    U"」』）】〕〉》］｝”’)]}!?.,:;"
+    U"ぁぃぅぇぉっゃゅょゎゕゖ"
+    U"ァィゥェォッャュョヮヵヶ";
+// Marks that may not end a line: opening brackets and quotes.
+constexpr std::u32string_view kNoLineEnd = U"「『（【〔〈《［｛“‘([{";
+
 // Cuts a piece that is wider than the line between its characters, each part as long as fits.
 void cutToWidth(const TextPiece& piece, int maxWidth, const MeasureText& measure, std::vector<TextPiece>& out) {
     std::string_view rest = piece.text;
@@ -129,12 +139,43 @@ std::vector<TextPiece> LatinLineBreaks::pieces(std::string_view paragraph) const
     return out;
 }
 
+std::vector<TextPiece> JapaneseLineBreaks::pieces(std::string_view paragraph) const {
+    std::vector<TextPiece> out;
+    bool joinNext = false;  // the last piece ended with a mark that may not end a line
+    for (std::size_t i = 0; i < paragraph.size();) {
+        const std::size_t len = sequenceLength(static_cast<unsigned char>(paragraph[i]));
+        const char32_t c = decodeAt(paragraph, i, len);
+        // The next unit: one Japanese character, or a run of anything else up to a space or
+        // a Japanese character, with the spaces after it as its glue.
+        std::size_t end = i + len;
+        if (!isJapanese(c) && c != ' ')
+            while (end < paragraph.size()) {
+                const std::size_t l = sequenceLength(static_cast<unsigned char>(paragraph[end]));
+                const char32_t d = decodeAt(paragraph, end, l);
+                if (d == ' ' || isJapanese(d)) break;
+                end += l;
+            }
+        std::size_t glueEnd = end;
+        while (glueEnd < paragraph.size() && paragraph[glueEnd] == ' ') ++glueEnd;
+        std::string text(paragraph.substr(i, end - i)), glue(paragraph.substr(end, glueEnd - end));
+        const bool noStart = kNoLineStart.find(c) != std::u32string_view::npos;
+        if (!out.empty() && (joinNext || noStart)) {
+            out.back().text += out.back().glue + text;
+            out.back().glue = glue;
+        } else {
+            out.push_back({std::move(text), std::move(glue)});
+        }
+        // A mark that may not end a line holds on to what follows, unless spaces part them.
+        joinNext = glue.empty() && end - i == len && kNoLineEnd.find(c) != std::u32string_view::npos;
+        i = glueEnd;
+    }
+    return out;
+}
+
 const LineBreakRules& lineBreakRulesFor(WritingSystem ws) {
     static const LatinLineBreaks latin;
-    switch (ws) {
-        case WritingSystem::Latin:
-        case WritingSystem::Japanese: break;  // until Japanese has rules of its own
-    }
+    static const JapaneseLineBreaks japanese;
+    if (ws == WritingSystem::Japanese) return japanese;
     return latin;
 }
 

@@ -38,6 +38,14 @@ public:
     std::vector<TextPiece> pieces(std::string_view paragraph) const override;
 };
 
+// Japanese writing: a line may break between any two Japanese characters, except that closing
+// marks, the full stop and comma and the small kana never start a line and opening brackets
+// never end one; a run of Latin letters inside stays one word, broken only at its spaces.
+class JapaneseLineBreaks final : public LineBreakRules {
+public:
+    std::vector<TextPiece> pieces(std::string_view paragraph) const override;
+};
+
 const LineBreakRules& lineBreakRulesFor(WritingSystem ws);
 
 // The width of a run of text, in the same unit as the width it must fit.

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
+#include "platform/text_table.h"
 #include "platform/world.h"
 
 namespace engine {
@@ -302,6 +303,8 @@ std::string resolveLink(const std::string& base, const std::string& href) {
 // ---------------------------------------------------------------- the view
 
 namespace {
+const CodeText kLoading("Loading...");
+const CodeText kNotLoaded("The page could not be loaded.");
 constexpr float kPad = 16;
 constexpr float kTitleHeight = 56;
 constexpr float kLinkHeight = 56;
@@ -338,7 +341,7 @@ void addText(DrawList& out, Rect r, const std::string& text, float size, int ali
 void WebView::loadUrl(const std::string& url) {
     url_ = url;
     page_ = {};
-    status_ = "Loading...";
+    status_ = kLoading;
     loading_ = true;
     const int generation = ++generation_;
     Ref<WebView> self = refAs<WebView>();
@@ -375,7 +378,7 @@ void WebView::finished(int status, const std::string& body) {
 void WebView::failed(int code, const std::string& message) {
     loading_ = false;
     page_ = {};
-    status_ = "The page could not be loaded.";
+    status_ = kNotLoaded;
     pageError.raise(this, code, message);
 }
 
@@ -442,7 +445,7 @@ void WebView::draw(DrawList& out) const {
     const float bodyTop = titleBottom - kPad;
     const float bodyHeight = std::max(0.f, std::min(bodyTop - bodyBottom, f.h * kBodyShare));
     Rect body{f.x + kPad, bodyTop - bodyHeight, f.w - 2 * kPad, bodyHeight};
-    addText(out, body, status_.empty() ? page_.text : status_, 22, status_.empty() ? 0 : 1);
+    addText(out, body, status_.empty() ? page_.text : shownText(world().services(), status_), 22, status_.empty() ? 0 : 1);
 }
 
 bool WebView::raycastHit(Vec2 worldPoint) const { return visible_ && frame().contains(worldPoint); }

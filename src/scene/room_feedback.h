@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
+#include "platform/text_table.h"
 
 namespace engine {
 class GameObject;
@@ -20,9 +21,9 @@ inline constexpr const char* NOTHING_SE = "soft_tap";
 inline constexpr const char* KEY_TURN_SE = "key_turn";
 
 // The lines the player reads.
-inline constexpr const char* LOCKED_TEXT = "It's locked.";
-inline constexpr const char* NOTHING_TEXT = "Nothing happens.";
-inline constexpr const char* MISMATCH_TEXT = "These don't go together.";
+inline const engine::CodeText LOCKED_TEXT{"It's locked."};
+inline const engine::CodeText NOTHING_TEXT{"Nothing happens."};
+inline const engine::CodeText MISMATCH_TEXT{"These don't go together."};
 
 // How a zoom window appears: it grows from slightly smaller to its size.
 inline constexpr float WINDOW_START_SCALE = 0.9f;

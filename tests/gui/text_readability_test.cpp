@@ -1,17 +1,22 @@
-// Every text the player meets can be read where it stands. The checker is first shown to
-// catch each kind of fault on a small frame; then the tour of tools/screenshots, which opens
-// every screen and window of the game, is played and each of its sights is checked.
+// Every text the player meets can be read where it stands, in every language the game ships.
+// The checker is first shown to catch each kind of fault on a small frame; then the tour of
+// tools/screenshots, which opens every screen and window of the game, is played and each of
+// its sights is checked.
 #include "gui/text_readability.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/autoplay.h"
 #include "app/game_app.h"
+#include "app/translation_check.h"
 #include "platform/draw_list.h"
 #include "platform/resource_bundle.h"
+#include "platform/text_layout.h"
+#include "platform/text_table.h"
 #include "support/headless_game.h"
 
 namespace {
@@ -104,31 +109,56 @@ TEST(TextReadability, EachKindOfFaultIsFoundAndGoodTextPasses) {
     }
 }
 
-TEST(TextReadability, EveryTextOfEveryScreenAndWindowCanBeRead) {
+// The tour is played once in each language the game ships; in Japanese, words the player
+// reads in English are a fault too (a text the tables or the code left untranslated).
+class TextReadabilityIn : public ::testing::TestWithParam<engine::Language> {};
+
+TEST_P(TextReadabilityIn, EveryTextOfEveryScreenAndWindowCanBeRead) {
     std::ifstream in(std::filesystem::path(VILLA_SOURCE_DIR) / "tools/screenshots/screenshots.play");
     ASSERT_TRUE(in);
     std::stringstream tour;
     tour << in.rdbuf();
 
     testing_support::TestWorld scratch;
-    GameApp app(testing_support::headlessGameIn(scratch));
+    AppOptions options = testing_support::headlessGameIn(scratch);
+    options.deviceLanguage = GetParam();
+    GameApp app(options);
     std::string error;
     ASSERT_TRUE(app.prepare(error)) << error;
     app.launch();
+    std::set<std::string> japanese;
+    const auto table = engine::loadTextTables(*app.resources());
+    for (auto& [english, ja] : table->rows()) japanese.insert(ja);
     std::vector<std::string> unreadable;
-    int sights = 0;
+    int sights = 0, japaneseTexts = 0;
     AutoplayRunner runner(app, [&](const std::string& sight, std::string&) {
         DrawList list;
         app.world().buildDrawList(list);
         for (auto& f : testing_support::unreadableTexts(list, app.resources()))
             unreadable.push_back(sight + ": \"" + f.text + "\" " + f.why);
+        if (GetParam() == engine::Language::Japanese)
+            for (auto& d : list.commands()) {
+                if (d.kind != DrawCommand::Kind::Text) continue;
+                japaneseTexts += engine::writingSystemOf(d.text) == engine::WritingSystem::Japanese;
+                const bool english = isWords(d.text) && engine::writingSystemOf(d.text) == engine::WritingSystem::Latin;
+                if (english && !japanese.count(d.text)) unreadable.push_back(sight + ": \"" + d.text + "\" in English");
+            }
         ++sights;
         return true;
     });
     std::string failure;
     ASSERT_TRUE(runner.run(parseScript(tour.str()), failure)) << failure;
     EXPECT_GT(sights, 0);
+    if (GetParam() == engine::Language::Japanese) {
+        EXPECT_GT(japaneseTexts, sights);
+    }
     for (auto& u : unreadable) ADD_FAILURE() << u;
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextReadabilityIn,
+                         ::testing::Values(engine::Language::English, engine::Language::Japanese),
+                         [](const auto& info) {
+                             return std::string(info.param == engine::Language::Japanese ? "Japanese" : "English");
+                         });
 
 }  // namespace

@@ -77,4 +77,60 @@ TEST(TextLayout, TheWritingSystemIsJapaneseOnlyWithJapaneseCharacters) {
     for (auto& c : cases) EXPECT_EQ(engine::writingSystemOf(c.text), c.ws) << c.text;
 }
 
+// Every character, whatever its bytes, 10 units wide.
+int tenPerCharacter(std::string_view s) {
+    int n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n * 10;
+}
+
+TEST(TextLayout, JapaneseBreaksBetweenCharactersButNeverBeforeClosingMarksOrAfterOpeningOnes) {
+    const engine::JapaneseLineBreaks rules;
+    EXPECT_NE(dynamic_cast<const engine::JapaneseLineBreaks*>(&engine::lineBreakRulesFor(WritingSystem::Japanese)), nullptr);
+    // The small っ goes with the character before it.
+    EXPECT_EQ(breakLines("あいうえっお", 40, tenPerCharacter, rules), (std::vector<std::string>{"あいう", "えっお"}));
+    const std::vector<std::string> noStart = {"。", "、", "」", "』", "）", "っ", "ゃ", "ょ", "ッ", "ャ", "ョ", "ー", "！", "？"};
+    const std::vector<std::string> noEnd = {"「", "『", "（"};
+    const char* texts[] = {
+        "鍵がかかっています。ほかの場所を探してみましょう。",
+        "「テーブルの上」に『小さなもの』が置いてあります（よく見てください）。",
+        "ビーチチェアでくつろいでいた人が、ちょっとした忘れものをしたようです！",
+        "ノートPCのパスワードは four letters で、Wi-Fiとは関係ありません。",
+    };
+    for (const char* text : texts)
+        for (int width = 30; width <= 200; width += 10) {
+            SCOPED_TRACE(std::string(text) + " in " + std::to_string(width));
+            std::string joined;
+            for (auto& line : breakLines(text, width, tenPerCharacter, rules)) {
+                ASSERT_FALSE(line.empty());
+                EXPECT_LE(tenPerCharacter(line), width) << line;
+                for (auto& mark : noStart) EXPECT_FALSE(line.starts_with(mark)) << line;
+                for (auto& mark : noEnd) EXPECT_FALSE(line.ends_with(mark)) << line;
+                // The Latin words come whole or, when wider than the line, cut only then.
+                if (width >= 70) {
+                    EXPECT_FALSE(line.ends_with("Wi-") || line.ends_with("fou") || line.ends_with("lett")) << line;
+                }
+                joined += line;
+            }
+            // Only the spaces where a line breaks are dropped.
+            std::string all = text;
+            std::erase(all, ' ');
+            std::erase(joined, ' ');
+            EXPECT_EQ(joined, all);
+        }
+}
+
+TEST(TextLayout, JapanesePiecesKeepEveryCharacterAndLatinWordsWhole) {
+    const engine::JapaneseLineBreaks rules;
+    auto pieces = rules.pieces("「鍵」を OK ボタンで");
+    std::vector<std::string> texts;
+    std::string joined;
+    for (auto& p : pieces) {
+        texts.push_back(p.text);
+        joined += p.text + p.glue;
+    }
+    EXPECT_EQ(joined, "「鍵」を OK ボタンで");
+    EXPECT_EQ(texts, (std::vector<std::string>{"「鍵」", "を", "OK", "ボ", "タ", "ン", "で"}));
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/text_table.h"
+#include "platform/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_style.h"
 
@@ -14,7 +16,7 @@ void Text::draw(DrawList& out) const {
     d.kind = DrawCommand::Kind::Text;
     d.quad = DrawList::quadOf(*gameObject());
     d.color = color;
-    d.text = text;
+    d.text = shownText(world().services(), text);
     d.fontSize = fontSize;
     d.align = align;
     d.bold = bold;
