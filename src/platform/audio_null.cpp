@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/wav_info.h"
+#include "platform/audio_clip_info.h"
 
 namespace engine {
 
 bool NullAudioBackend::decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> /*owner*/,
                                   ClipUse use, std::string* error) {
-    auto info = readWavInfo(bytes, error);
+    auto info = readClipInfo(bytes, error);
     if (!info) return false;
     for (int i = musicChannel; i < effectChannels; ++i)
         if (channel(i)->clip == name) stop(i);
