@@ -25,6 +25,7 @@ const NullAudioBackend::Channel* NullAudioBackend::channel(int index) const {
 }
 
 void NullAudioBackend::record(AudioRecord::Action action, int index, const Channel& c) {
+    if (records_.size() == kKeptRecords) records_.pop_front();
     records_.push_back({action, index, c.clip, c.volume, c.mute, time_});
 }
 
