@@ -365,19 +365,27 @@ std::function<void(std::function<void()>)> World::poster() {
 
 // ---------------------------------------------------------------- input
 
-void World::collectHits(GameObject& obj, Vec2 p, GameObject*& best) const {
+// The point is carried down the hierarchy in each parent's own space, so every object takes it
+// one level further instead of through all its parents again.
+void World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const {
     if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
+    const HitPoint here{inParent.world, obj.fromParentSpace(inParent.local, inParent.rect),
+                        obj.localRectWithin({inParent.rect.w, inParent.rect.h})};
     for (auto& c : obj.components())
-        if (!c->isDestroyed() && c->enabled() && c->raycastHit(p)) {
+        if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) {
             best = &obj;
             break;
         }
-    for (auto& k : obj.children()) collectHits(*k, p, best);
+    for (auto& k : obj.children()) collectHits(*k, here, best);
+}
+
+HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
+    return {p, obj.parent() ? obj.parent()->toLocal(p) : p, obj.parentRect()};
 }
 
 GameObject* World::frontMostAt(Vec2 p) const {
     GameObject* best = nullptr;
-    for (auto& r : roots_) collectHits(*r, p, best);
+    for (auto& r : roots_) collectHits(*r, parentHitPoint(*r, p), best);
     return best;
 }
 
@@ -387,15 +395,16 @@ bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
     if (!inputEnabled()) return false;
     // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
     GameObject* hit = nullptr;
-    collectHits(target, p, hit);
+    collectHits(target, parentHitPoint(target, p), hit);
     if (!hit) return false;
     for (const GameObject* o = &target; o; o = o->parent()) {
         if (o->isDestroyed()) return false;
         const auto& siblings = o->parent() ? o->parent()->children() : roots_;
         auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
         if (at == siblings.end()) return false;  // not in the scene
+        const HitPoint inParent = parentHitPoint(*o, p);
         GameObject* over = nullptr;
-        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, p, over);
+        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over);
         if (over) return false;
     }
     return true;

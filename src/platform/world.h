@@ -123,7 +123,9 @@ private:
     void destroyPending();
     void destroyNow(GameObject* obj);
     void clearScene();
-    void collectHits(GameObject& obj, Vec2 p, GameObject*& best) const;
+    void collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const;
+    // A world point as the object's parent sees it, to start a hit test at that object.
+    static HitPoint parentHitPoint(const GameObject& obj, Vec2 p);
     // The front-most object at a point, whether input is on or not.
     GameObject* frontMostAt(Vec2 p) const;
 
