@@ -59,10 +59,18 @@ void AdStage::removeBanner(std::uint64_t id) {
 }
 
 void AdStage::Update() {
+    // The results handed on reach the game as posted work, which draws again by itself.
     if (auto n = network_.lock()) n->tick(world().realTime());
     // Real ads sit above the game's own views, whatever the game creates later.
-    if (GameObject* s = strip_.get()) s->setAsLastSibling();
-    if (card_) card_->gameObject()->setAsLastSibling();
+    if (GameObject* s = strip_.get()) keepInFront(*s);
+    if (card_) keepInFront(*card_->gameObject());
+}
+
+void AdStage::keepInFront(GameObject& o) {
+    const auto& siblings = o.parent() ? o.parent()->children() : world().roots();
+    if (!siblings.empty() && siblings.back().get() == &o) return;
+    o.setAsLastSibling();
+    world().drawingChanged();
 }
 
 namespace {

@@ -19,6 +19,8 @@ struct AdSlot;
 class AdStage : public Component {
 public:
     static AdStage* create(World& world, std::weak_ptr<AdNetwork> network);
+    // Its Update draws anew only when it brings a view back to the front, and says so.
+    AdStage() { updateLeavesDrawingAlone_ = true; }
 
     AdCard& card();
     // Shows a banner's view while it is shown and loaded, builds it on first need, drops it
@@ -30,6 +32,7 @@ public:
 
 private:
     GameObject* strip();
+    void keepInFront(GameObject& o);
 
     std::weak_ptr<AdNetwork> network_;
     Ref<AdCard> card_;

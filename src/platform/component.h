@@ -84,6 +84,11 @@ public:
         return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
     }
 
+protected:
+    // Set by a component whose Update changes nothing that is drawn, or says so itself through
+    // World::drawingChanged when it does: a frame that runs only such Updates shows nothing new.
+    bool updateLeavesDrawingAlone_ = false;
+
 private:
     friend class GameObject;
     friend class World;
