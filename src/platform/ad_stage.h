@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -32,7 +33,7 @@ public:
 
 private:
     GameObject* strip();
-    void keepInFront(GameObject& o);
+    bool inFront(const std::vector<GameObject*>& front) const;
 
     std::weak_ptr<AdNetwork> network_;
     Ref<AdCard> card_;

@@ -9,6 +9,8 @@
 
 #include "flow/my_fade.h"
 #include "flow/toast.h"
+#include "platform/ad_network.h"
+#include "platform/ad_stage.h"
 #include "platform/draw_list.h"
 #include "platform/tween.h"
 #include "platform/ui/event_trigger.h"
@@ -161,6 +163,20 @@ TEST_F(RedrawTest, ACountdownDrawsOncePerChangeOfItsText) {
         }
     }(label));
     EXPECT_EQ(drawnFrames(200), (std::vector<int>{60, 120, 180}));
+}
+
+// The ads' stage keeps the banner strip and the card over everything the game makes; it asks
+// for a frame when it has brought them forward again, not on every frame.
+TEST_F(RedrawTest, TheAdsStageAsksForAFrameOnlyWhenItBringsItsViewsForward) {
+    auto network = std::make_shared<AdNetwork>(AdNetworkConfig{}, 1);
+    AdStage::create(*w, network);
+    settle();
+    drawnFrames(60);
+    EXPECT_EQ(built, 0);
+    w->createObject("LaterRoot");
+    drawnFrames(60);
+    EXPECT_EQ(built, 1) << "the root made and the ads brought over it, on the same frame";
+    EXPECT_EQ(w->roots().back()->name(), "AdCard");
 }
 
 // A toast goes by the clock alone, with nothing else on the screen changing.
