@@ -19,6 +19,8 @@ class MyFireBase;
 
 class AdManager : public engine::Component {
 public:
+    // Its Update only counts the time the web check may take.
+    AdManager() { updateLeavesDrawingAlone_ = true; }
     engine::ObjRef AppInitBgObj;
     engine::Ref<AppTracking> apptracking;
     engine::Ref<MyTenjin> mytenjin;

@@ -157,6 +157,9 @@ bool AutoplayRunner::tap(const std::string& name, std::string& why) {
     engine::Vec2 at;
     bool ok = within(kTapPatience, [&] {
         target = nullptr;
+        // While input is off (a scene change, a window opening) nothing can be tapped; the
+        // look-up of the target can wait for the frame on which it could be.
+        if (!app_.world().inputEnabled()) return false;
         for (auto* o : findObjects(app_.world(), name)) {
             if (!o->activeInHierarchy()) continue;
             engine::Vec2 c = centreOf(*o);

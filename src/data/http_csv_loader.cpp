@@ -58,25 +58,27 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 }
 
 // A field of exactly two quotes is an intended text; any other field loses its outer quotes.
-std::string stripQuotes(std::string_view field) {
-    if (field == "\"\"") return std::string(field);
+std::string_view stripQuotes(std::string_view field) {
+    if (field == "\"\"") return field;
     const size_t first = field.find_first_not_of('"');
     if (first == std::string_view::npos) return {};
-    return std::string(field.substr(first, field.find_last_not_of('"') - first + 1));
+    return field.substr(first, field.find_last_not_of('"') - first + 1);
 }
 
-// The statement's parameters from one line: its leading fields, NULL for missing ones.
-SqlParams lineParams(std::string_view line, size_t count) {
-    SqlParams params;
-    size_t start = 0;
-    while (params.size() < count) {
+// The statement's parameters from one line: its leading fields, NULL for missing ones. The
+// texts of the previous line's parameters are written over, which keeps their storage.
+void lineParams(std::string_view line, size_t count, SqlParams& params) {
+    params.resize(count);
+    size_t field = 0, start = 0;
+    for (; field < count; ++field) {
         const size_t comma = line.find(',', start);
-        params.emplace_back(stripQuotes(line.substr(start, comma - start)));
+        const std::string_view text = stripQuotes(line.substr(start, comma - start));
+        if (auto* kept = std::get_if<std::string>(&params[field])) kept->assign(text);
+        else params[field] = std::string(text);
         if (comma == std::string_view::npos) break;
         start = comma + 1;
     }
-    params.resize(count);
-    return params;
+    for (++field; field < count; ++field) params[field] = std::monostate{};
 }
 
 size_t fieldCount(std::string_view line) { return static_cast<size_t>(std::count(line.begin(), line.end(), ',')) + 1; }
@@ -125,13 +127,15 @@ bool HttpCsvLoader::ViewCSV(const std::string& _text, const std::string& sourcen
     SqliteTransaction tx(*db);
     SqlitePrepared insert(*db, target->insert);
     const auto lines = splitLines(_text);
+    SqlParams params;
     for (size_t i = 1; i < lines.size() && !tx.Failed(); ++i) {
         const size_t have = fieldCount(lines[i]);
         if (have < target->fields)
             engine::Log::write("HttpCsvLoader/ViewCSV: （例外・通常）" + sourcename + " の " + std::to_string(i + 1) +
                                " 行目は項目が " + std::to_string(have) + " 個です（" + std::to_string(target->fields) +
                                " 個必要）。足りない項目は NULL にします: " + std::string(lines[i]));
-        insert.Execute(lineParams(lines[i], target->fields));
+        lineParams(lines[i], target->fields, params);
+        insert.Execute(params);
     }
     if (!tx.Commit()) {
         logError("ViewCSV", sourcename + " の取り込みを取り消しました");

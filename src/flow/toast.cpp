@@ -26,6 +26,12 @@ void Toast::Awake() {
     world().dontDestroyOnLoad(gameObject());
 }
 
+void Toast::Update() {
+    const bool now = showing();
+    if (now != shown_) world().drawingChanged();
+    shown_ = now;
+}
+
 bool Toast::showing() const { return !text_.empty() && world().realTime() < until_; }
 
 void Toast::OnGUI(engine::DrawList& out) {

@@ -18,11 +18,15 @@ public:
     // Lets the system services show their cards through the toast.
     static void ServeSystemNotices(engine::SystemServices& system);
 
+    Toast() { updateLeavesDrawingAlone_ = true; }
     void Awake() override;
+    // The card goes by the clock alone; the frame it goes on is told to be drawn.
+    void Update() override;
     void OnGUI(engine::DrawList& out) override;
 
 private:
     bool showing() const;
     std::string text_;
     double until_ = 0;  // real time at which the card goes
+    bool shown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "platform/ad_stage.h"
 
+#include <algorithm>
+
 #include "platform/ad_art.h"
 #include "platform/ad_card.h"
 #include "platform/ad_network.h"
@@ -59,10 +61,28 @@ void AdStage::removeBanner(std::uint64_t id) {
 }
 
 void AdStage::Update() {
+    // The results handed on reach the game as posted work, which draws again by itself.
     if (auto n = network_.lock()) n->tick(world().realTime());
-    // Real ads sit above the game's own views, whatever the game creates later.
-    if (GameObject* s = strip_.get()) s->setAsLastSibling();
-    if (card_) card_->gameObject()->setAsLastSibling();
+    // Real ads sit above the game's own views, whatever the game creates later: the banner
+    // strip, and the card over it.
+    std::vector<GameObject*> front;
+    if (GameObject* s = strip_.get()) front.push_back(s);
+    if (card_) front.push_back(card_->gameObject());
+    if (inFront(front)) return;
+    for (GameObject* o : front) o->setAsLastSibling();
+    world().drawingChanged();
+}
+
+// Whether each object comes after all its siblings but those that follow it in `front`.
+bool AdStage::inFront(const std::vector<GameObject*>& front) const {
+    for (auto o = front.begin(); o != front.end(); ++o) {
+        const auto& siblings = (*o)->parent() ? (*o)->parent()->children() : world().roots();
+        auto at = std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == *o; });
+        if (at == siblings.end()) return false;
+        for (++at; at != siblings.end(); ++at)
+            if (std::find(o + 1, front.end(), at->get()) == front.end()) return false;
+    }
+    return true;
 }
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/ref.h"
@@ -19,6 +20,8 @@ struct AdSlot;
 class AdStage : public Component {
 public:
     static AdStage* create(World& world, std::weak_ptr<AdNetwork> network);
+    // Its Update draws anew only when it brings a view back to the front, and says so.
+    AdStage() { updateLeavesDrawingAlone_ = true; }
 
     AdCard& card();
     // Shows a banner's view while it is shown and loaded, builds it on first need, drops it
@@ -30,6 +33,7 @@ public:
 
 private:
     GameObject* strip();
+    bool inFront(const std::vector<GameObject*>& front) const;
 
     std::weak_ptr<AdNetwork> network_;
     Ref<AdCard> card_;

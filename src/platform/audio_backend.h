@@ -19,7 +19,7 @@ public:
 
     virtual ~AudioBackend() = default;
 
-    // Decodes a WAV clip and registers it under `name`; a clip of that name already there is
+    // Decodes a clip (WAV or Ogg Vorbis) and registers it under `name`; a clip of that name already there is
     // replaced (channels playing it stop). False, with the reason in `error`, when the bytes
     // are not a clip this backend can play. A backend that reads the bytes while the clip
     // plays (streamed music) holds `owner`, which keeps them valid, instead of copying them;

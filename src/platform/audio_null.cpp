@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/wav_info.h"
+#include "platform/audio_clip_info.h"
 
 namespace engine {
 
 bool NullAudioBackend::decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> /*owner*/,
                                   ClipUse use, std::string* error) {
-    auto info = readWavInfo(bytes, error);
+    auto info = readClipInfo(bytes, error);
     if (!info) return false;
     for (int i = musicChannel; i < effectChannels; ++i)
         if (channel(i)->clip == name) stop(i);
@@ -25,6 +25,7 @@ const NullAudioBackend::Channel* NullAudioBackend::channel(int index) const {
 }
 
 void NullAudioBackend::record(AudioRecord::Action action, int index, const Channel& c) {
+    if (records_.size() == kKeptRecords) records_.pop_front();
     records_.push_back({action, index, c.clip, c.volume, c.mute, time_});
 }
 

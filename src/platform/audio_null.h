@@ -3,9 +3,9 @@
 // was heard.
 #pragma once
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
-#include <vector>
 
 #include "platform/audio_backend.h"
 
@@ -40,8 +40,11 @@ public:
     std::string clipOn(int channel) const;
     float volume(int channel) const;
     bool muted(int channel) const;
-    const std::vector<AudioRecord>& records() const { return records_; }
-    // How often a clip was started, on any channel.
+    // What happened on the channels, oldest first: the newest kKeptRecords, so that a game
+    // left running on this backend (no sound device) does not grow without end.
+    static constexpr std::size_t kKeptRecords = 4096;
+    const std::deque<AudioRecord>& records() const { return records_; }
+    // How often a clip was started, on any channel, among the kept records.
     int plays(const std::string& clip) const;
 
 protected:
@@ -69,7 +72,7 @@ private:
 
     std::map<std::string, Clip> clips_;
     std::array<Channel, effectChannels + 1> channels_;  // the music channel first
-    std::vector<AudioRecord> records_;
+    std::deque<AudioRecord> records_;
     double time_ = 0;
 };
 

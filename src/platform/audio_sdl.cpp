@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/wav_info.h"
+#include "platform/audio_clip_info.h"
 
 namespace engine {
 namespace {
@@ -67,7 +67,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 bool SdlAudioBackend::decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> owner,
                                  ClipUse use, std::string* error) {
     // Our own header check first: it names the fault, where the mixer only says it failed.
-    if (!readWavInfo(bytes, error)) return false;
+    if (!readClipInfo(bytes, error)) return false;
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
         if (error) *error = "the clip is too large";
         return false;

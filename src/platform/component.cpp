@@ -16,6 +16,7 @@ const std::string& Component::className() const {
 void Component::setEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (gameObject_) gameObject_->world().drawingChanged();
     if (!gameObject_ || !gameObject_->activeInHierarchy()) return;
     if (on) {
         gameObject_->world().componentActivated(this);

@@ -22,6 +22,14 @@ struct PointerEvent {
     Vec2 position;                       // design units, world space
 };
 
+// A point being hit-tested, as seen by one object: in world space, in the object's own space,
+// and the object's own rectangle there.
+struct HitPoint {
+    Vec2 world;
+    Vec2 local;
+    Rect rect;
+};
+
 class Component : public Destroyable, public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component() = default;
@@ -46,6 +54,9 @@ public:
     virtual void OnPointerClick(const PointerEvent& /*e*/) {}
     // Whether a world point hits this component's graphic (pictures and texts are hit targets).
     virtual bool raycastHit(Vec2 /*worldPoint*/) const { return false; }
+    // The same, asked by the hit test, which has the point in the object's own space and the
+    // object's rectangle at hand already; what needs only the world point keeps raycastHit.
+    virtual bool hitAt(const HitPoint& p) const { return raycastHit(p.world); }
 
     // Drawing: the component's picture, then, after the whole scene, immediate-mode overlays.
     virtual void draw(DrawList& /*out*/) const {}
@@ -72,6 +83,11 @@ public:
     Ref<T> refAs() {
         return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
     }
+
+protected:
+    // Set by a component whose Update changes nothing that is drawn, or says so itself through
+    // World::drawingChanged when it does: a frame that runs only such Updates shows nothing new.
+    bool updateLeavesDrawingAlone_ = false;
 
 private:
     friend class GameObject;

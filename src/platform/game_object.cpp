@@ -120,19 +120,27 @@ bool GameObject::isDescendantOf(const GameObject* ancestor) const {
 
 Vec2 GameObject::parentSize() const { return parent_ ? parent_->size() : kDesignSize; }
 
-Vec2 GameObject::size() const {
-    Vec2 ps = parentSize();
+Vec2 GameObject::size() const { return sizeWithin(parentSize()); }
+
+Vec2 GameObject::sizeWithin(Vec2 ps) const {
     return {(rect_.anchorMax.x - rect_.anchorMin.x) * ps.x + rect_.sizeDelta.x,
             (rect_.anchorMax.y - rect_.anchorMin.y) * ps.y + rect_.sizeDelta.y};
 }
 
-Rect GameObject::localRect() const {
-    Vec2 s = size();
+Rect GameObject::localRect() const { return localRectWithin(parentSize()); }
+
+Rect GameObject::localRectWithin(Vec2 parentSize) const {
+    Vec2 s = sizeWithin(parentSize);
     return {-rect_.pivot.x * s.x, -rect_.pivot.y * s.y, s.x, s.y};
 }
 
-Vec2 GameObject::anchorReference() const {
-    Rect pr = parent_ ? parent_->localRect() : Rect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
+Rect GameObject::parentRect() const {
+    return parent_ ? parent_->localRect() : Rect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
+}
+
+Vec2 GameObject::anchorReference() const { return anchorReferenceIn(parentRect()); }
+
+Vec2 GameObject::anchorReferenceIn(const Rect& pr) const {
     float ax = lerp(rect_.anchorMin.x, rect_.anchorMax.x, rect_.pivot.x);
     float ay = lerp(rect_.anchorMin.y, rect_.anchorMax.y, rect_.pivot.y);
     return {pr.x + pr.w * ax, pr.y + pr.h * ay};
@@ -155,9 +163,12 @@ Vec2 GameObject::toWorld(Vec2 local) const {
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-    Vec2 inParent = parent_ ? parent_->toLocal(world) : world;
-    Vec3 lp = localPosition();
-    Vec2 v = rotate(inParent - Vec2{lp.x, lp.y}, -rect_.rotation);
+    return fromParentSpace(parent_ ? parent_->toLocal(world) : world, parentRect());
+}
+
+Vec2 GameObject::fromParentSpace(Vec2 inParent, const Rect& parentRect) const {
+    Vec2 lp = anchorReferenceIn(parentRect) + rect_.anchoredPosition;
+    Vec2 v = rotate(inParent - lp, -rect_.rotation);
     return {rect_.scale.x != 0 ? v.x / rect_.scale.x : 0, rect_.scale.y != 0 ? v.y / rect_.scale.y : 0};
 }
 

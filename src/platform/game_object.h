@@ -105,6 +105,13 @@ private:
     bool isAttachedRoot() const;
     Vec2 parentSize() const;
     Vec2 anchorReference() const;
+    // One level of the layout at a time, from the parent's own rectangle (the design screen
+    // for a root), for walks down the hierarchy that have worked out the parent already.
+    Rect parentRect() const;
+    Vec2 sizeWithin(Vec2 parentSize) const;
+    Rect localRectWithin(Vec2 parentSize) const;
+    Vec2 anchorReferenceIn(const Rect& parentRect) const;
+    Vec2 fromParentSpace(Vec2 inParent, const Rect& parentRect) const;
 
     World* world_;
     std::string name_;

@@ -145,6 +145,8 @@ bool SdlWindow::present(World& world) {
     int outW = 0, outH = 0;
     if (painter_ && SDL_GetRendererOutputSize(renderer_, &outW, &outH) == 0 && outW > 0 && outH > 0)
         painter_->setPixelScale(std::min(outW / 640.f, outH / 1136.f));
+    // Nothing that is drawn changed: the frame on screen stands without building the next.
+    if (!world.takeDrawingChanged() && !redrawNeeded_) return false;
     world.buildDrawList(next_);
     if (!redrawNeeded_ && next_.sameFrameAs(shown_)) return false;
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

@@ -92,7 +92,7 @@ std::shared_ptr<SqliteDatabase> OpenGameDatabase(const std::filesystem::path& da
 SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params,
                                      const char* operation)
     : db_(db), sql_(sql), operation_(operation) {
-    if (prepare()) bind(params);
+    if (prepare()) bind(params, false);
 }
 
 SqliteDatabase::Statement::Statement(SqliteDatabase& db, const std::string& sql, const char* operation)
@@ -118,7 +118,10 @@ bool SqliteDatabase::Statement::prepare() {
     return true;
 }
 
-bool SqliteDatabase::Statement::bind(const SqlParams& params) {
+bool SqliteDatabase::Statement::bind(const SqlParams& params, bool borrowTexts) {
+    // A prepared statement's run reads its texts in place: the caller's parameters outlive the
+    // run, and the next rebind clears them before anything else is bound.
+    const auto keep = borrowTexts ? SQLITE_STATIC : SQLITE_TRANSIENT;
     for (size_t i = 0; i < params.size(); ++i) {
         const int index = static_cast<int>(i) + 1;
         int rc = std::visit(
@@ -128,7 +131,7 @@ bool SqliteDatabase::Statement::bind(const SqlParams& params) {
                 else if constexpr (std::is_same_v<V, long long>) return sqlite3_bind_int64(stmt_, index, v);
                 else if constexpr (std::is_same_v<V, double>) return sqlite3_bind_double(stmt_, index, v);
                 else
-                    return sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+                    return sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()), keep);
             },
             params[i]);
         if (rc != SQLITE_OK) {
@@ -142,14 +145,14 @@ bool SqliteDatabase::Statement::bind(const SqlParams& params) {
 bool SqliteDatabase::Statement::rebind(const SqlParams& params) {
     failed_ = false;
     // Not prepared yet (no connection, a refused transaction): every run tries as the first did.
-    if (!stmt_) return prepare() && bind(params);
+    if (!stmt_) return prepare() && bind(params, true);
     if (db_.savepointDepth_ > 0 && !db_.inTransaction()) {
         fail(SQLITE_ABORT, "トランザクションが中断されています");
         return false;
     }
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
-    return bind(params);
+    return bind(params, true);
 }
 
 SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }

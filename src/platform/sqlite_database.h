@@ -105,7 +105,8 @@ private:
 
         // Advances to the next row: true while a row is ready, false when done or failed.
         bool step();
-        // Makes a prepared statement ready for another run with new parameters.
+        // Makes a prepared statement ready for another run with new parameters, which must
+        // stay as they are until the run is over.
         bool rebind(const SqlParams& params);
         bool failed() const { return failed_; }
         int columnCount() const;
@@ -116,7 +117,7 @@ private:
 
     private:
         bool prepare();
-        bool bind(const SqlParams& params);
+        bool bind(const SqlParams& params, bool borrowTexts);
         void fail();
         void fail(int code, const std::string& message);
         SqliteDatabase& db_;

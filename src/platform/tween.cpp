@@ -89,11 +89,13 @@ std::shared_ptr<Tween> TweenManager::create(GameObject* target) {
     return t;
 }
 
-void TweenManager::update(double dt) {
+bool TweenManager::update(double dt) {
+    if (tweens_.empty()) return false;
     auto snapshot = tweens_;
     for (auto& t : snapshot)
         if (!t->advance(dt)) t->finished_ = true;
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished(); }), tweens_.end());
+    return true;
 }
 
 void TweenManager::killAll(GameObject* target) {

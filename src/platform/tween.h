@@ -58,7 +58,8 @@ class TweenManager {
 public:
     // A tween bound to an object's life; add its steps with then().
     std::shared_ptr<Tween> create(GameObject* target);
-    void update(double dt);
+    // Advances every tween; whether any was running (and so may have moved something).
+    bool update(double dt);
     void clear() { tweens_.clear(); }
     void killAll(GameObject* target);
 

@@ -42,7 +42,10 @@ void World::frame(double dt, double realDt) {
     realTime_ += realDt;
     if (services_.clock) services_.clock->advance(realDt);
 
-    if (!pendingScene_.empty()) performSceneLoad();
+    if (!pendingScene_.empty()) {
+        performSceneLoad();
+        drawingChanged();
+    }
     {
         const std::shared_ptr<void> guard = stepGuard_ ? stepGuard_() : nullptr;
         std::vector<std::function<void()>> actions;
@@ -50,11 +53,12 @@ void World::frame(double dt, double realDt) {
             std::lock_guard lock(posted_->mutex);
             actions.swap(posted_->actions);
         }
+        if (!actions.empty()) drawingChanged();
         for (auto& a : actions) a();
 
         runUpdates();
         runRoutines();
-        tweens_->update(deltaTime_);
+        if (tweens_->update(deltaTime_)) drawingChanged();
         destroyPending();
     }
     // After the step is kept: a preference never speaks of a change the save might not hold.
@@ -76,6 +80,7 @@ void World::runUpdates() {
         toStart_.erase(it);
         if (!c || !c->isActiveAndEnabled() || c->started_) continue;
         c->started_ = true;
+        drawingChanged();
         c->Start();
         if (!c->updateDoesNothing_ && c->isActiveAndEnabled()) running_.emplace(c->sequence_, c);
     }
@@ -88,6 +93,7 @@ void World::runUpdates() {
             running_.erase(it);
             continue;
         }
+        if (!c->updateLeavesDrawingAlone_) drawingChanged();
         c->Update();
         if (c->updateDoesNothing_) running_.erase(c->sequence_);
     }
@@ -106,6 +112,7 @@ void World::runRoutines() {
             }
         }
         if (!s->routine.ready(clock)) continue;
+        drawingChanged();
         s->running = true;
         s->routine.step(clock);
         s->running = false;
@@ -140,6 +147,7 @@ void World::registerComponent(Component* c) { c->sequence_ = nextSequence_++; }
 
 void World::componentActivated(Component* c) {
     auto keep = c->shared_from_this();
+    drawingChanged();
     if (!c->awoken_) {
         c->awoken_ = true;
         c->Awake();
@@ -154,6 +162,7 @@ void World::componentActivated(Component* c) {
 }
 
 void World::objectDeactivated(GameObject* obj) {
+    drawingChanged();
     auto comps = obj->components();
     for (auto& c : comps) {
         if (c->onEnableCalled_) {
@@ -169,6 +178,7 @@ void World::objectDeactivated(GameObject* obj) {
 GameObject* World::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, name);
     obj->sceneGeneration_ = sceneGeneration_;
+    drawingChanged();
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(obj);
@@ -180,6 +190,7 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
 }
 
 void World::attachRoot(std::shared_ptr<GameObject> obj) {
+    drawingChanged();
     obj->parent_ = nullptr;
     roots_.push_back(obj);
     obj->refreshActive(true);
@@ -194,12 +205,14 @@ void World::destroy(GameObject* obj) {
     };
     mark(*obj);
     pendingDestroy_.push_back(obj->weak_from_this());
+    drawingChanged();
 }
 
 void World::destroy(Component* c) {
     if (!c || c->isDestroyed()) return;
     c->destroyed_ = true;
     pendingComponentDestroy_.push_back(c->weak_from_this());
+    drawingChanged();
 }
 
 void World::destroyNow(GameObject* obj) {
@@ -365,19 +378,27 @@ std::function<void(std::function<void()>)> World::poster() {
 
 // ---------------------------------------------------------------- input
 
-void World::collectHits(GameObject& obj, Vec2 p, GameObject*& best) const {
+// The point is carried down the hierarchy in each parent's own space, so every object takes it
+// one level further instead of through all its parents again.
+void World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const {
     if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
+    const HitPoint here{inParent.world, obj.fromParentSpace(inParent.local, inParent.rect),
+                        obj.localRectWithin({inParent.rect.w, inParent.rect.h})};
     for (auto& c : obj.components())
-        if (!c->isDestroyed() && c->enabled() && c->raycastHit(p)) {
+        if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) {
             best = &obj;
             break;
         }
-    for (auto& k : obj.children()) collectHits(*k, p, best);
+    for (auto& k : obj.children()) collectHits(*k, here, best);
+}
+
+HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
+    return {p, obj.parent() ? obj.parent()->toLocal(p) : p, obj.parentRect()};
 }
 
 GameObject* World::frontMostAt(Vec2 p) const {
     GameObject* best = nullptr;
-    for (auto& r : roots_) collectHits(*r, p, best);
+    for (auto& r : roots_) collectHits(*r, parentHitPoint(*r, p), best);
     return best;
 }
 
@@ -387,15 +408,16 @@ bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
     if (!inputEnabled()) return false;
     // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
     GameObject* hit = nullptr;
-    collectHits(target, p, hit);
+    collectHits(target, parentHitPoint(target, p), hit);
     if (!hit) return false;
     for (const GameObject* o = &target; o; o = o->parent()) {
         if (o->isDestroyed()) return false;
         const auto& siblings = o->parent() ? o->parent()->children() : roots_;
         auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
         if (at == siblings.end()) return false;  // not in the scene
+        const HitPoint inParent = parentHitPoint(*o, p);
         GameObject* over = nullptr;
-        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, p, over);
+        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over);
         if (over) return false;
     }
     return true;
@@ -413,6 +435,7 @@ GameObject* handlerUp(GameObject* from, Pred pred) {
 
 void World::pointerDown(Vec2 p) {
     makeCurrent();
+    drawingChanged();
     clickTarget_.reset();
     GameObject* hit = hitTest(p);
     if (!hit) return;
@@ -431,6 +454,7 @@ void World::pointerDown(Vec2 p) {
 
 void World::pointerUp(Vec2 p) {
     makeCurrent();
+    drawingChanged();
     auto target = clickTarget_.lock();
     clickTarget_.reset();
     if (!target || target->isDestroyed()) return;
@@ -447,6 +471,7 @@ void World::pointerUp(Vec2 p) {
 
 void World::setFocus(bool hasFocus) {
     makeCurrent();
+    drawingChanged();
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         auto comps = o.components();
@@ -457,6 +482,7 @@ void World::setFocus(bool hasFocus) {
 
 void World::setPaused(bool paused) {
     makeCurrent();
+    drawingChanged();
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
         auto comps = o.components();

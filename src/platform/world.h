@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/event.h"
@@ -110,6 +111,11 @@ public:
 
     // --- drawing
     void buildDrawList(DrawList& out);
+    // Whether anything that is drawn may have changed since the last call: a scene loaded,
+    // objects made, shown, hidden or destroyed, input, posted work, a Start, an Update, a
+    // routine's step or a tween. An idle frame answers no, and need not build its draw list.
+    bool takeDrawingChanged() { return std::exchange(drawingChanged_, false); }
+    void drawingChanged() { drawingChanged_ = true; }
 
     // Components and the engine internals.
     void registerComponent(Component* c);
@@ -123,7 +129,9 @@ private:
     void destroyPending();
     void destroyNow(GameObject* obj);
     void clearScene();
-    void collectHits(GameObject& obj, Vec2 p, GameObject*& best) const;
+    void collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const;
+    // A world point as the object's parent sees it, to start a hit test at that object.
+    static HitPoint parentHitPoint(const GameObject& obj, Vec2 p);
     // The front-most object at a point, whether input is on or not.
     GameObject* frontMostAt(Vec2 p) const;
 
@@ -157,6 +165,7 @@ private:
     int inputHolds_ = 0;
     double time_ = 0, deltaTime_ = 0, realTime_ = 0, timeScale_ = 1;
     long long frameCount_ = 0;
+    bool drawingChanged_ = true;
 };
 
 template <class T>

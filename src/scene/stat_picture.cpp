@@ -33,6 +33,7 @@ void StatPicture::refresh() {
     const std::string stat = queryManager->GetObjectData(row);
     const bool solved = std::find(words.begin(), words.end(), stat) != words.end();
     image->sprite = solved ? solvedSprite : sceneSprite_;
+    world().drawingChanged();
 }
 
 namespace {

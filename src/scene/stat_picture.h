@@ -14,6 +14,8 @@ class QueryManager;
 
 class StatPicture : public engine::Component {
 public:
+    // Its Update shows a new picture only through refresh, which says so.
+    StatPicture() { updateLeavesDrawingAlone_ = true; }
     engine::Ref<QueryManager> queryManager;
     engine::ObjRef UpWindow, UpItem;
     // Set in the scene.

@@ -39,6 +39,8 @@ struct SoundSource {
 
 class SoundManager : public engine::Component {
 public:
+    // Its Update is the sound's alone.
+    SoundManager() { updateLeavesDrawingAlone_ = true; }
     static constexpr int SE_CHANNEL_NUM = 15;
     SoundVolume volumeBGM;
     SoundVolume volumeSE;

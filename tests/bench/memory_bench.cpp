@@ -28,6 +28,9 @@ Resident resident() {
     return {static_cast<double>(inMemory) * pageMb, static_cast<double>(fileBacked) * pageMb};
 }
 
+// The log keeps its newest entries: once it holds that many, it lets one go for each it takes.
+bool logIsFull(const GameApp& app) { return app.logSize() >= GameApp::kKeptLogEntries; }
+
 void report(benchmark::State& state, Resident start, Resident end, double steps, const std::string& perStep) {
     state.counters["rss_start_mb"] = start.mb;
     state.counters["rss_end_mb"] = end.mb;
@@ -44,13 +47,18 @@ void BM_SceneChangesMemory(benchmark::State& state) {
         return bench::runUntilScene(*app, scene);
     };
     for (auto _ : state) {
-        // Warm-up: the allocator's pools and the painter-free caches reach their working size.
-        for (int i = 0; i < 50; ++i)
-            if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
+        // Warm-up: the allocator's pools and the caches reach their working size, and the log
+        // holds as many entries as it keeps (until then each change adds its entries to it).
+        int warmUp = 0;
+        for (; warmUp < 50 || !logIsFull(*app); ++warmUp)
+            if (!change(warmUp % 2 ? "Game" : "TitleScene")) return state.SkipWithError("a scene never came up");
         const Resident start = resident();
+        const size_t logStart = app->logSize();
         for (int i = 0; i < changes; ++i)
             if (!change(i % 2 ? "TitleScene" : "Game")) return state.SkipWithError("a scene never came up");
         report(state, start, resident(), changes, "kb_per_change");
+        state.counters["warm_up_changes"] = warmUp;
+        state.counters["log_per_change"] = static_cast<double>(app->logSize() - logStart) / changes;
     }
 }
 BENCHMARK(BM_SceneChangesMemory)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -66,12 +74,16 @@ void BM_HourOfPlayMemory(benchmark::State& state) {
         AutoplayRunner runner(*app, screenshot);
         std::string failure;
         if (!runner.run(parseScript(opening + minute), failure)) return state.SkipWithError(failure.c_str());
+        int warmUp = 1;
+        for (; !logIsFull(*app); ++warmUp)
+            if (!runner.run(parseScript(minute), failure)) return state.SkipWithError(failure.c_str());
+        state.counters["warm_up_min"] = warmUp;
         const Resident start = resident();
         const long long startFrame = app->world().frameCount();
-        for (int m = 1; m < 60; ++m)
+        for (int m = 0; m < 60; ++m)
             if (!runner.run(parseScript(minute), failure)) return state.SkipWithError(failure.c_str());
         const double minutes = static_cast<double>(app->world().frameCount() - startFrame) / 3600.0;
-        state.counters["simulated_min"] = minutes + 1;
+        state.counters["simulated_min"] = minutes + warmUp;
         report(state, start, resident(), minutes, "kb_per_minute");
     }
 }

@@ -93,6 +93,37 @@ TEST_F(InputTest, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {
     EXPECT_EQ(w->hitTest({190, 0}), bar);
 }
 
+// The hit test carries the point down the hierarchy one level at a time; each object must
+// still be hit exactly where its own rectangle lies, through every parent's layout.
+TEST_F(InputTest, NestedTurnedScaledAndStretchedObjectsAreHitInsideTheirOwnRectangles) {
+    auto* frame = panel(*w, "frame", root, {40, -30}, {300, 200});
+    frame->setRotation(30);
+    frame->setLocalScale({1.5f, 0.8f, 1});
+    auto* inset = panel(*w, "inset", frame, {0, 0}, {-40, -20});
+    inset->rect().anchorMin = {0, 0};
+    inset->rect().anchorMax = {1, 1};
+    inset->rect().pivot = {0.25f, 0.5f};
+    inset->setLocalPosition({-20, 10, 0});
+    auto* knob = panel(*w, "knob", inset, {60, 0}, {50, 30});
+    knob->setRotation(-75);
+    knob->setLocalScale({-1, 2, 1});
+    const std::vector<GameObject*> frontToBack = {knob, inset, frame};
+    int hits = 0;
+    for (float x = -320; x <= 320; x += 8)
+        for (float y = -300; y <= 300; y += 8) {
+            const Vec2 p{x, y};
+            GameObject* expected = nullptr;
+            for (GameObject* o : frontToBack)
+                if (o->localRect().contains(o->toLocal(p))) {
+                    expected = o;
+                    break;
+                }
+            if (expected && expected != frame) ++hits;
+            ASSERT_EQ(w->hitTest(p), expected) << x << "," << y;
+        }
+    EXPECT_GT(hits, 100) << "the nested objects were hardly hit at all";
+}
+
 TEST_F(InputTest, PointerDownBubblesToTheNearestHandlerAndClickNeedsAnInteractableButton) {
     auto* holder = panel(*w, "holder", root, {0, 0}, {300, 300});
     auto* trigger = holder->addComponent<EventTrigger>();

@@ -3,10 +3,14 @@
 // ask for a frame; an idle scene, a waiting routine or a tap on nothing do not.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "flow/my_fade.h"
+#include "flow/toast.h"
+#include "platform/ad_network.h"
+#include "platform/ad_stage.h"
 #include "platform/draw_list.h"
 #include "platform/tween.h"
 #include "platform/ui/event_trigger.h"
@@ -51,14 +55,18 @@ struct RedrawTest : ::testing::Test {
     }
     void settle() {
         w.frames(2);
+        w->takeDrawingChanged();
         w->buildDrawList(shown);
     }
-    // Runs frames and says on which of them the window would draw.
+    // Runs frames and says on which of them the window would draw. As the window does, a
+    // frame on which the world says nothing drawn changed builds no draw list at all.
     std::vector<int> drawnFrames(int n) {
         std::vector<int> drawn;
         DrawList next;
         for (int f = 1; f <= n; ++f) {
             w.frames(1);
+            if (!w->takeDrawingChanged()) continue;
+            ++built;
             w->buildDrawList(next);
             if (!next.sameFrameAs(shown)) {
                 drawn.push_back(f);
@@ -67,7 +75,44 @@ struct RedrawTest : ::testing::Test {
         }
         return drawn;
     }
+    int built = 0;  // frames that built their draw list
 };
+
+// Components whose Update runs on every frame but draws nothing (the sound, a picture that
+// waits for its window to close) leave an idle frame without a draw list to build.
+struct QuietEveryFrame : Component {
+    QuietEveryFrame() { updateLeavesDrawingAlone_ = true; }
+    void Update() override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(RedrawTest, AnIdleFrameBuildsNoDrawListUnlessSomethingMayHaveChanged) {
+    auto* quiet = root->addComponent<QuietEveryFrame>();
+    settle();
+    EXPECT_TRUE(drawnFrames(60).empty());
+    EXPECT_EQ(quiet->updates, 62);
+    EXPECT_EQ(built, 0);
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"posted work", [&] { w->post([] {}); }},
+        {"a tap", [&] { w->pointerDown({300, -500}); }},
+        {"an object hidden", [&] { piece->setActive(false); }},
+        {"an object shown", [&] { piece->setActive(true); }},
+        {"a component switched off", [&] { label->setEnabled(false); }},
+        {"an object made", [&] { w->createObject("made", root); }},
+        {"an object destroyed", [&] { w->destroy(w->findPath("UI/made")); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        built = 0;
+        drawnFrames(3);
+        EXPECT_GE(built, 1) << c.what;
+        EXPECT_LE(built, 2) << c.what << " keeps asking for frames";
+    }
+}
 
 TEST_F(RedrawTest, AnIdleSceneAndAWaitingRoutineDrawNothing) {
     EXPECT_TRUE(drawnFrames(60).empty());
@@ -118,6 +163,29 @@ TEST_F(RedrawTest, ACountdownDrawsOncePerChangeOfItsText) {
         }
     }(label));
     EXPECT_EQ(drawnFrames(200), (std::vector<int>{60, 120, 180}));
+}
+
+// The ads' stage keeps the banner strip and the card over everything the game makes; it asks
+// for a frame when it has brought them forward again, not on every frame.
+TEST_F(RedrawTest, TheAdsStageAsksForAFrameOnlyWhenItBringsItsViewsForward) {
+    auto network = std::make_shared<AdNetwork>(AdNetworkConfig{}, 1);
+    AdStage::create(*w, network);
+    settle();
+    drawnFrames(60);
+    EXPECT_EQ(built, 0);
+    w->createObject("LaterRoot");
+    drawnFrames(60);
+    EXPECT_EQ(built, 1) << "the root made and the ads brought over it, on the same frame";
+    EXPECT_EQ(w->roots().back()->name(), "AdCard");
+}
+
+// A toast goes by the clock alone, with nothing else on the screen changing.
+TEST_F(RedrawTest, AToastDrawsWhenItComesAndWhenItGoes) {
+    Toast::Show("Saved");
+    const std::vector<int> drawn = drawnFrames(200);
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_EQ(drawn.front(), 1);
+    EXPECT_NEAR(drawn.back(), Toast::SHOW_SECONDS * 60, 2);
 }
 
 TEST_F(RedrawTest, ATapDrawsWhenItChangesWhatIsShownAndOnlyThen) {

@@ -63,6 +63,19 @@ TEST_F(NullAudioTest, ClipsPlayOnlyInTheirUseOnExistingChannels) {
     EXPECT_TRUE(audio.records().empty());
 }
 
+// A game left running without a sound device plays on this backend for hours.
+TEST_F(NullAudioTest, OnlyTheNewestRecordsAreKept) {
+    const int plays = static_cast<int>(NullAudioBackend::kKeptRecords) + 100;
+    for (int i = 0; i < plays; ++i) {
+        audio.play(i % AudioBackend::effectChannels, "ding");
+        audio.advance(0.1);
+    }
+    ASSERT_EQ(audio.records().size(), NullAudioBackend::kKeptRecords);
+    EXPECT_NEAR(audio.records().back().time, 0.1 * (plays - 1), 1e-6);
+    EXPECT_NEAR(audio.records().front().time, 0.1 * (plays - static_cast<int>(NullAudioBackend::kKeptRecords)), 1e-6);
+    EXPECT_EQ(audio.plays("ding"), static_cast<int>(NullAudioBackend::kKeptRecords));
+}
+
 TEST_F(NullAudioTest, ReloadingAClipStopsTheChannelsPlayingIt) {
     audio.play(2, "ding");
     std::string error;

@@ -14,6 +14,7 @@
 
 #include "platform/audio_null.h"
 #include "platform/audio_sdl.h"
+#include "platform/resource_bundle.h"
 #include "platform/temp_folder.h"
 #include "synth/recipe.h"
 #include "synth/render.h"
@@ -126,6 +127,32 @@ TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
     device.reset();
 
     EXPECT_GT(loudestSample(capture), 1000) << "the streamed music was not heard";
+}
+
+// The shipped music is Ogg Vorbis, streamed from the bundle's mapping as it plays.
+TEST(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
+    test_support::TempFolder folder;
+    const auto capture = folder / "output.raw";
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    std::string error;
+    auto device = engine::SdlAudioBackend::open(&error);
+    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "bgm", &error);
+    ASSERT_TRUE(bundle) << error;
+
+    for (const std::string& name : bundle->names())
+        ASSERT_TRUE(device->loadClip(name, *bundle->bytes(name), engine::ClipUse::Music, &error, bundle->keepAlive()))
+            << name << ": " << error;
+    const std::string cut(bundle->bytes(bundle->names().front())->substr(0, 5000));
+    EXPECT_FALSE(device->loadClip("cut", cut, engine::ClipUse::Music, &error)) << "a stream cut short was taken";
+    bundle.reset();
+    ASSERT_TRUE(device->play(engine::AudioBackend::musicChannel, "mainbgm"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel));
+    device.reset();
+
+    EXPECT_GT(loudestSample(capture), 1000) << "the Ogg music was not heard";
 }
 
 TEST(AudioBackendFactory, WithoutASoundDeviceTheGameRunsOnTheNullBackend) {

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-bool rectContains(const GameObject& o, Vec2 p) { return o.localRect().contains(o.toLocal(p)); }
-
 void Image::draw(DrawList& out) const {
     Color c = color;
     // A button that cannot be pressed shows its picture greyed out.
@@ -26,8 +24,6 @@ void Image::draw(DrawList& out) const {
     d.preserveAspect = preserveAspect;
     out.add(std::move(d));
 }
-
-bool Image::raycastHit(Vec2 p) const { return raycastTarget && rectContains(*gameObject(), p); }
 
 namespace {
 const ClassRegistration<Image> imageReg("Image", "Component", [](auto& c) {

@@ -23,7 +23,7 @@ public:
     float alpha() const { return color.a; }
 
     void draw(DrawList& out) const override;
-    bool raycastHit(Vec2 worldPoint) const override;
+    bool hitAt(const HitPoint& p) const override { return raycastTarget && p.rect.contains(p.local); }
 };
 
 // Clips the drawing of the object's descendants to its rectangle.
@@ -31,8 +31,5 @@ class Mask : public Component {
 public:
     bool clipsChildren() const override { return true; }
 };
-
-// Whether a world point lies inside the object's rectangle (rotation and scale included).
-bool rectContains(const GameObject& o, Vec2 worldPoint);
 
 }  // namespace engine

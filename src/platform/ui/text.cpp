@@ -45,8 +45,6 @@ void Text::draw(DrawList& out) const {
     out.add(std::move(d));
 }
 
-bool Text::raycastHit(Vec2 p) const { return raycastTarget && rectContains(*gameObject(), p); }
-
 namespace {
 const ClassRegistration<Text> reg("Text", "Component", [](auto& c) {
     c.field("text", &Text::text);

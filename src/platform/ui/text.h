@@ -19,7 +19,7 @@ public:
     bool raycastTarget = false;
 
     void draw(DrawList& out) const override;
-    bool raycastHit(Vec2 worldPoint) const override;
+    bool hitAt(const HitPoint& p) const override { return raycastTarget && p.rect.contains(p.local); }
 };
 
 }  // namespace engine
