@@ -4,7 +4,9 @@
 # "#args: ..." in the script adds game arguments; paths in it are relative to the script.
 # A line "#server: ..." starts our server ($VILLA_SERVER) in its test mode with those
 # arguments on a free loopback port for the length of the play and points the game at it;
-# its log is shown when the play fails.
+# its log is shown when the play fails. The server must live through the play and stop
+# cleanly when told: a server that died on the way, or stopped with a sanitizer's report,
+# fails the play.
 #   run-play.sh GAME SCRIPT [game arguments...]
 set -euo pipefail
 game=$1 script=$(realpath "$2")
@@ -14,11 +16,17 @@ server=
 finish() {
   local status=$?
   if [[ -n $server ]]; then
+    local served=0
     kill "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
+    wait "$server" || served=$?
+    if [[ $served != 0 ]]; then
+      echo "villa-server did not stop cleanly (status $served)" >&2
+      ((status != 0)) || status=1
+    fi
     ((status == 0)) || { echo "--- villa-server:" >&2; cat "$dir/server.log" >&2; }
   fi
   rm -rf "$dir"
+  exit "$status"
 }
 trap finish EXIT
 mkdir -p "$dir/save" "$dir/out"
