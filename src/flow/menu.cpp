@@ -10,7 +10,7 @@
 #include "data/main_controller.h"
 #include "data/query_manager.h"
 #include "data/singleton.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "flow/fade_manager.h"
 #include "flow/restart.h"
 #include "platform/game_object.h"
