@@ -9,6 +9,7 @@
 #include "platform/draw_list.h"
 #include "platform/frame_loop.h"
 #include "platform/offscreen.h"
+#include "platform/scripted_run.h"
 #include "platform/sdl_window.h"
 #include "platform/system_libraries.h"
 
@@ -32,7 +33,7 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     std::string text;
     if (!readFile(app.options().script, text)) return fail("cannot read the script " + app.options().script.string());
     auto screenshot = [&](const std::string& file, std::string& error) {
-        if (window) return window->screenshot(app.world(), file, error);
+        if (window) return window->screenshot(app.world(), file, error) && engine::screenshotTaken(file, error);
         engine::DrawList list;
         app.world().buildDrawList(list);
         return engine::renderToPng(list, app.resources(), file, error);
@@ -40,11 +41,17 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     auto present = [&] {
         if (!window->pump(app.world())) return false;
         window->present(app.world());
+        engine::scriptFrameShown();
         return true;
     };
     AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
+    // A platform that relaunched itself for the script goes on after the lines it played.
+    auto lines = parseScript(text);
+    std::erase_if(lines, [done = engine::scriptLinesDone()](const ScriptLine& l) { return l.number <= done; });
     std::string failure;
-    if (runner.run(parseScript(text), failure)) return 0;
+    const bool passed = runner.run(lines, failure);
+    engine::scriptFinished(failure);
+    if (passed) return 0;
     std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
 }

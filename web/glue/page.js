@@ -60,7 +60,8 @@
   Module['villaPage'] = {
     setStatus(status) {
       if (status === 'passed') finish('passed');
-      else villa.status = status;
+      // A finished run keeps its verdict while the player takes over.
+      else if (villa.status !== 'passed' && villa.status !== 'failed') villa.status = status;
     },
     fail(why) {
       finish('failed', why);
@@ -100,7 +101,8 @@
   if (params.has('seed')) args.push('--seed', params.get('seed'));
   if (params.has('server')) args.push('--server', params.get('server'));
   if (params.has('ads')) args.push('--ads', adsFile);
-  if (scriptUrl) args.push('--script', scriptFile);
+  // After its last line a scripted run hands the game to the page, which tests go on reading.
+  if (scriptUrl) args.push('--script', scriptFile, '--play-after-script');
   Module['arguments'] = args;
 
   async function fetchInto(url, file) {
