@@ -7,6 +7,8 @@
 // step is half written, and stored in one IndexedDB transaction that replaces the previous
 // copy: closing the tab at any instant leaves the last whole copy, never a mix of two.
 //
+// (Written for this emscripten's JS optimiser, which mangles destructuring: none is used.)
+//
 // Without IndexedDB (private browsing in some browsers, storage switched off) the folder is
 // made read-only, so the game's own boot finds the save unusable and shows its save screen.
 (function () {
@@ -50,7 +52,7 @@
       cursor.onsuccess = () => {
         const c = cursor.result;
         if (!c) return;
-        files.push([String(c.key), c.value]);
+        files.push({name: String(c.key), bytes: c.value});
         c.continue();
       };
       tx.oncomplete = () => resolve(files);
@@ -104,7 +106,7 @@
         if (name === '.' || name === '..' || halfWritten(name)) continue;
         const path = folder + '/' + name;
         if (!FS.isFile(FS.stat(path).mode)) continue;
-        files.push([name, FS.readFile(path)]);  // a copy: later steps do not change it
+        files.push({name: name, bytes: FS.readFile(path)});  // a copy: later steps do not change it
       }
     } catch (e) {
       save.lastError = describe(e);
@@ -122,7 +124,7 @@
       const tx = save.database.transaction(storeName, 'readwrite');
       const store = tx.objectStore(storeName);
       store.clear();
-      for (const [name, bytes] of files) store.put(bytes, name);
+      files.forEach((file) => store.put(file.bytes, file.name));
       tx.oncomplete = () => finish(true);
       tx.onerror = (event) => {
         finish(false, tx.error);
@@ -150,10 +152,10 @@
     addRunDependency('villa-save');
     openDatabase()
       .then((database) => readAll(database).then((files) => {
-        for (const [name, bytes] of files) {
-          if (name.includes('/') || name === '.' || name === '..') continue;  // not ours
-          FS.writeFile(folder + '/' + name, bytes);
-        }
+        files.forEach((file) => {
+          if (file.name.includes('/') || file.name === '.' || file.name === '..') return;  // not ours
+          FS.writeFile(folder + '/' + file.name, file.bytes);
+        });
         save.database = database;
         save.available = true;
         watchFolder();
