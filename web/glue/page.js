@@ -138,7 +138,7 @@
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
   function wake() {
-    if (Module['_villa_wake']) Module['_villa_wake']();
+    if (Module['calledRun'] && Module['_villa_wake']) Module['_villa_wake']();
   }
   for (const type of ['touchstart', 'pointerdown', 'mousedown', 'keydown']) {
     window.addEventListener(type, () => {
