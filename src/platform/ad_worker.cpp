@@ -1,48 +1,64 @@
 #include "platform/ad_worker.h"
 
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
 namespace engine {
 
-AdWorker::AdWorker() : thread_([this] { run(); }) {}
+struct AdWorker::Queue {
+    std::mutex mutex;
+    std::condition_variable wake, idle;
+    std::deque<std::function<void()>> tasks;
+    bool busy = false;
+    bool stopping = false;
+    std::thread thread;
+
+    void run() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [&] { return stopping || !tasks.empty(); });
+            if (stopping) break;
+            auto task = std::move(tasks.front());
+            tasks.pop_front();
+            busy = true;
+            lock.unlock();
+            task();
+            task = nullptr;  // what the task holds is let go off the lock too
+            lock.lock();
+            busy = false;
+            if (tasks.empty()) idle.notify_all();
+        }
+        idle.notify_all();
+    }
+};
+
+AdWorker::AdWorker() : queue_(std::make_shared<Queue>()) {
+    queue_->thread = std::thread([q = queue_.get()] { q->run(); });
+}
 
 AdWorker::~AdWorker() {
     {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-        tasks_.clear();
+        std::lock_guard lock(queue_->mutex);
+        queue_->stopping = true;
+        queue_->tasks.clear();
     }
-    wake_.notify_all();
-    thread_.join();
+    queue_->wake.notify_all();
+    queue_->thread.join();
 }
 
 void AdWorker::push(std::function<void()> task) {
     {
-        std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        std::lock_guard lock(queue_->mutex);
+        queue_->tasks.push_back(std::move(task));
     }
-    wake_.notify_one();
+    queue_->wake.notify_one();
 }
 
 void AdWorker::drain() {
-    std::unique_lock lock(mutex_);
-    idle_.wait(lock, [&] { return stopping_ || (tasks_.empty() && !busy_); });
-}
-
-void AdWorker::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
-        if (stopping_) break;
-        auto task = std::move(tasks_.front());
-        tasks_.pop_front();
-        busy_ = true;
-        lock.unlock();
-        task();
-        task = nullptr;  // what the task holds is let go off the lock too
-        lock.lock();
-        busy_ = false;
-        if (tasks_.empty()) idle_.notify_all();
-    }
-    idle_.notify_all();
+    std::unique_lock lock(queue_->mutex);
+    queue_->idle.wait(lock, [&] { return queue_->stopping || (queue_->tasks.empty() && !queue_->busy); });
 }
 
 }  // namespace engine
