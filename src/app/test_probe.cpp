@@ -5,7 +5,7 @@
 
 #include "app/object_query.h"
 #include "data/records.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/screen_space.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/records.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/temp_folder.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
