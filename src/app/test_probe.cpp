@@ -5,10 +5,10 @@
 
 #include "app/object_query.h"
 #include "data/records.h"
-#include "platform/sqlite_database.h"
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/screen_space.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 namespace {
