@@ -10,6 +10,7 @@
 #include "platform/frame_loop.h"
 #include "platform/sdl_window.h"
 #include "platform/web/page.h"
+#include "platform/web/visibility.h"
 #include "platform/world.h"
 
 namespace engine {
@@ -74,6 +75,7 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
     // The loop outlives this call: the browser keeps calling its turns after main returns.
     theLoop = new BrowserLoop{window, std::move(client)};
     theLoop->lastTurn = theLoop->lastChange = emscripten_get_now();
+    web::followPageVisibility([] { return theLoop ? &theLoop->client.world() : nullptr; });
     web::setPageStatus("playing");
     emscripten_set_main_loop_arg(turn, theLoop, 0, 1);
     return 0;
