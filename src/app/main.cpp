@@ -14,6 +14,7 @@
 #include "platform/sdl_window.h"
 #include "platform/system_libraries.h"
 #include "platform/test_probes.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -75,8 +76,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) return fail(error);
-    if (options->dataDir.empty()) options->dataDir = defaultDataDir();
-    if (options->assets.empty()) options->assets = defaultAssetsDir(argv[0]);
+    if (options->dataDir.empty()) options->dataDir = engine::defaultDataDir();
+    if (options->assets.empty()) options->assets = engine::defaultAssetsDir(argv[0]);
     if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
 
     engine::SystemLibraries systemLibraries;
