@@ -148,6 +148,11 @@
   }
   for (const type of ['resize', 'focus', 'pageshow']) window.addEventListener(type, wake);
   document.addEventListener('visibilitychange', wake);
+  // A scripted run that hands the game to the player starts the frame loop from a resumed
+  // run, where the loop's start-up "unwind" reaches the page; it is the loop starting, not a fault.
+  window.addEventListener('error', (e) => {
+    if (e.error === 'unwind') e.preventDefault();
+  });
   // No menu on a long press, no zoom on a double tap or a pinch.
   for (const type of ['contextmenu', 'dblclick', 'gesturestart']) document.addEventListener(type, (e) => e.preventDefault());
 })();
