@@ -70,9 +70,10 @@
       villa.framesDrawn++;
       villa.frameTimes.push(workMs);
       if (villa.frameTimes.length > 600) villa.frameTimes.shift();
+      // Whatever comes first (the title, or the save's error screen) replaces the loading note.
+      document.body.classList.add('running');
       if (title && villa.firstFrameAt === null) {
         villa.firstFrameAt = performance.now();
-        document.body.classList.add('running');
         watchStart();
       }
     },
