@@ -3,6 +3,7 @@
 // whichever is shorter (fixed on a tie), as std::to_chars does.
 #include "platform/number_chars.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -42,7 +43,7 @@ std::to_chars_result shortest(char* first, char* last, T value) {
         const int exponent = std::atoi(e + 1);
         std::string scientific = digits.substr(0, 1);
         if (digits.size() > 1) scientific += "." + digits.substr(1);
-        char exp[8];
+        char exp[16];
         std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
         scientific += exp;
         std::string fixed;
@@ -63,14 +64,17 @@ std::to_chars_result shortest(char* first, char* last, T value) {
 }
 
 // What from_chars takes: an optional minus, then a decimal number or inf / nan; no leading
-// space, plus sign or hexadecimal.
+// space, plus sign or hexadecimal. A number is cut where its characters end, so the C
+// library cannot read more into it ("0x10" is the 0 before the x).
 template <class T>
 std::from_chars_result read(const char* first, const char* last, T& value) {
-    const std::string text(first, last);
+    std::string text(first, last);
     const size_t body = !text.empty() && text[0] == '-' ? 1 : 0;
-    if (body >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[body])) || text[body] == '.' ||
-                                 std::strchr("iInN", text[body])) ||
-        text.find_first_of("xX") != std::string::npos)
+    if (body >= text.size()) return {first, std::errc::invalid_argument};
+    const char lead = text[body];
+    if (std::isdigit(static_cast<unsigned char>(lead)) || lead == '.')
+        text.resize(std::min(text.size(), text.find_first_not_of("0123456789.eE+-", body)));
+    else if (!std::strchr("iInN", lead))
         return {first, std::errc::invalid_argument};
     char* stop = nullptr;
     errno = 0;
