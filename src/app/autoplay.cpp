@@ -5,8 +5,10 @@
 
 #include "app/game_app.h"
 #include "app/object_query.h"
+#include "app/test_probe.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/scripted_run.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -137,6 +139,8 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     }
     if (line.verb == "relaunch") {
         if (!a.empty()) return why = "takes no arguments", false;
+        // Where the platform throws its process away itself, the script goes on in the next one.
+        if (engine::relaunchProcess(line.number)) return true;
         app_.relaunch();
         stats_.reset();
         logMark_ = app_.logSize();
@@ -160,17 +164,9 @@ bool AutoplayRunner::tap(const std::string& name, std::string& why) {
         // While input is off (a scene change, a window opening) nothing can be tapped; the
         // look-up of the target can wait for the frame on which it could be.
         if (!app_.world().inputEnabled()) return false;
-        for (auto* o : findObjects(app_.world(), name)) {
-            if (!o->activeInHierarchy()) continue;
-            engine::Vec2 c = centreOf(*o);
-            if (std::fabs(c.x) > 320 || std::fabs(c.y) > 568) continue;
-            if (app_.world().frontmostHitIsWithin(*o, c)) {
-                target = o;
-                at = c;
-                return true;
-            }
-        }
-        return false;
+        target = tapTarget(app_.world(), name);
+        if (target) at = centreOf(*target);
+        return target != nullptr;
     });
     if (!ok) {
         why = describeTapFailure(app_.world(), name);

@@ -6,11 +6,14 @@
 #include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/test_probe.h"
 #include "platform/draw_list.h"
 #include "platform/frame_loop.h"
 #include "platform/offscreen.h"
+#include "platform/scripted_run.h"
 #include "platform/sdl_window.h"
 #include "platform/system_libraries.h"
+#include "platform/test_probes.h"
 #include "platform/user_folders.h"
 
 namespace {
@@ -33,7 +36,7 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     std::string text;
     if (!readFile(app.options().script, text)) return fail("cannot read the script " + app.options().script.string());
     auto screenshot = [&](const std::string& file, std::string& error) {
-        if (window) return window->screenshot(app.world(), file, error);
+        if (window) return window->screenshot(app.world(), file, error) && engine::screenshotTaken(file, error);
         engine::DrawList list;
         app.world().buildDrawList(list);
         return engine::renderToPng(list, app.resources(), file, error);
@@ -41,13 +44,25 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     auto present = [&] {
         if (!window->pump(app.world())) return false;
         window->present(app.world());
+        engine::scriptFrameShown();
         return true;
     };
     AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
+    // A platform that relaunched itself for the script goes on after the lines it played.
+    auto lines = parseScript(text);
+    std::erase_if(lines, [done = engine::scriptLinesDone()](const ScriptLine& l) { return l.number <= done; });
     std::string failure;
-    if (runner.run(parseScript(text), failure)) return 0;
+    const bool passed = runner.run(lines, failure);
+    engine::scriptFinished(failure);
+    if (passed) return 0;
     std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
+}
+
+// A harness around the platform (the browser's page) may ask where things are and what is saved.
+void offerProbes(GameApp& app) {
+    engine::offerTestProbes({[&app](const std::string& name) { return screenRectOf(app.world(), name); },
+                             [&app] { return savedGameJson(app.options().dataDir, app.world().activeSceneName()); }});
 }
 
 int play(GameApp& app, engine::SdlWindow& window) {
@@ -70,6 +85,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         if (!app.prepare(error)) return fail(error);
         app.launch();
+        offerProbes(app);
         return runScript(app, nullptr);
     }
 
@@ -81,6 +97,7 @@ int main(int argc, char** argv) {
     if (!app.prepare(error)) return fail(error);
     window.use(app.resources());
     app.launch();
+    offerProbes(app);
     if (options->script.empty()) return play(app, window);
     const int scripted = runScript(app, &window);
     return scripted == 0 && options->playAfterScript ? play(app, window) : scripted;

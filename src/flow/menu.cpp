@@ -1,7 +1,6 @@
 #include "flow/menu.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +16,7 @@
 #include "platform/game_object.h"
 #include "platform/language.h"
 #include "platform/log.h"
+#include "platform/number_chars.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
@@ -46,7 +46,7 @@ AdBanner* banner() { return Singleton<AdBanner>::Instance(); }
 
 std::string numberText(float v) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, end);
 }
 
