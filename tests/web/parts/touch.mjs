@@ -103,8 +103,7 @@ async function withGame(profile, site, fn) {
 
 export async function touchTest(ctx) {
   const profile = ctx.newProfile();
-  const lines = [];
-  const note = (l) => { lines.push(l); ctx.log(l); };
+  const note = ctx.log;
 
   // A fresh install played by touch: the title, the chapter card, the cork, the bottle.
   await withGame(profile, ctx.url, async (page) => {
@@ -192,8 +191,7 @@ export async function touchTest(ctx) {
   if (!matches(final, states[killSteps.length])) {
     throw new Error(`after the kills and the rest of the steps: ${describe(final, states[killSteps.length])}`);
   }
-  note(`touch: ${kills} kills during ${killSteps.length} steps, every reopen whole`);
-  return lines;
+  return [`${kills} kills during ${killSteps.length} steps, every reopen whole`];
 }
 
 // mulberry32: the same instants for the same seed.
