@@ -5,7 +5,7 @@ import net from 'node:net';
 import path from 'node:path';
 import { repoRoot } from './paths.mjs';
 
-function freePort() {
+export function freePort() {
   return new Promise((resolve, reject) => {
     const probe = net.createServer();
     probe.once('error', reject);
