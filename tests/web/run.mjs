@@ -11,12 +11,14 @@ import { serveSite } from './lib/site.mjs';
 import { playsFolder } from './lib/plays.mjs';
 import { walkthrough, relaunchPlay, phoneScreenshots } from './parts/plays.mjs';
 import { touchTest } from './parts/touch.mjs';
+import { offline } from './parts/offline.mjs';
 
 const tests = {
   walkthrough,
   relaunch: relaunchPlay,
   touch: touchTest,
   screenshots: phoneScreenshots,
+  offline,
 };
 
 const { values: opt } = parseArgs({
@@ -42,6 +44,7 @@ const server = await serveSite({ site, plays: plays.dir });
 let profiles = 0;
 const ctx = {
   url: server.url,
+  site,
   plays,
   repoRoot,
   screenshotsDir: path.join(repoRoot, 'docs', 'screenshots'),

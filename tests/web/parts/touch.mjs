@@ -90,6 +90,47 @@ function matches(save, state) {
   return describe(save, state) === '';
 }
 
+// How the page sits on a phone: the game's canvas over the whole screen, as sharp as its
+// pixels, nothing to scroll, and no zoom or scrolling gesture left to the browser.
+async function checkPhonePage(page) {
+  const look = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    if (!canvas) return null;
+    const box = canvas.getBoundingClientRect();
+    const viewport = document.querySelector('meta[name=viewport]')?.content ?? '';
+    return {
+      box: { x: box.x, y: box.y, width: box.width, height: box.height },
+      pixels: { width: canvas.width, height: canvas.height },
+      ratio: devicePixelRatio,
+      screen: { width: innerWidth, height: innerHeight },
+      scroll: { width: document.scrollingElement.scrollWidth, height: document.scrollingElement.scrollHeight },
+      // What a touch may do is what the canvas and every element around it allow.
+      touchAction: (() => {
+        const seen = [];
+        for (let e = canvas; e; e = e.parentElement) seen.push(getComputedStyle(e).touchAction);
+        return seen.find((t) => t !== 'auto') ?? 'auto';
+      })(),
+      noScaling: /user-scalable\s*=\s*(no|0)|maximum-scale\s*=\s*1(\.0)?\b/.test(viewport),
+    };
+  });
+  if (!look) throw new Error('the page has no canvas');
+  const faults = [];
+  const { box, pixels, ratio, screen, scroll } = look;
+  if (Math.abs(box.width - screen.width) > 1 && Math.abs(box.height - screen.height) > 1) {
+    faults.push(`the canvas (${box.width} x ${box.height}) fills neither the width nor the height of the screen (${screen.width} x ${screen.height})`);
+  }
+  if (pixels.width < Math.floor(box.width * ratio) - 1) {
+    faults.push(`the canvas has ${pixels.width} pixels across ${box.width} CSS pixels at a pixel ratio of ${ratio}: blurred`);
+  }
+  if (scroll.width > screen.width || scroll.height > screen.height) {
+    faults.push(`the page scrolls: ${scroll.width} x ${scroll.height} on a ${screen.width} x ${screen.height} screen`);
+  }
+  if (!['none', 'manipulation', 'pinch-zoom'].includes(look.touchAction) && !look.noScaling) {
+    faults.push(`a double tap zooms: the touch-action around the canvas is "${look.touchAction}" and the viewport allows scaling`);
+  }
+  if (faults.length) throw new Error(faults.join('; '));
+}
+
 async function withGame(profile, site, fn) {
   const browser = await launchBrowser(profile);
   try {
@@ -107,6 +148,7 @@ export async function touchTest(ctx) {
 
   // A fresh install played by touch: the title, the chapter card, the cork, the bottle.
   await withGame(profile, ctx.url, async (page) => {
+    await checkPhonePage(page);
     await enterRoom(page);
     await touch(page, 'a_table', shown(page, 'UpWindow/Show/w_a_table'));
     await touch(page, 'item_cork', shown(page, 'closebtn'));
