@@ -33,6 +33,15 @@ const status = (page) => peek(page, () => window.villa?.status);
 // Opens the game for a player (no script) and waits until it plays.
 export async function openGame(page, site, timeoutMs = 30000) {
   await page.goto(pageUrl(site), { waitUntil: 'load' });
+  await waitPlaying(page, timeoutMs);
+}
+
+export async function reloadGame(page, timeoutMs = 30000) {
+  await page.reload({ waitUntil: 'load' });
+  await waitPlaying(page, timeoutMs);
+}
+
+async function waitPlaying(page, timeoutMs) {
   await until('the game never reported window.villa.status "playing"', timeoutMs, async () => {
     const s = await status(page);
     if (s === 'failed') throw new Error(`the game failed: ${await peek(page, () => window.villa.failure)}`);

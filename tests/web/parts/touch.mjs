@@ -3,14 +3,10 @@
 // are being taken, every reopen showing the save whole: every step or none of it.
 import fs from 'node:fs';
 import { launchBrowser, killBrowser, phonePage } from '../lib/browser.mjs';
-import { openGame, readSave, rectOf, onScreen, touch, sleep, waitSynced } from '../lib/villa.mjs';
+import { openGame, reloadGame, readSave, rectOf, onScreen, touch, sleep, waitSynced } from '../lib/villa.mjs';
 
 const shown = (page, name) => async () => onScreen(await rectOf(page, name));
 const gone = (page, name) => async () => !(await rectOf(page, name));
-const holds = (page, item, word) => async () => {
-  const save = await readSave(page);
-  return save.stats?.[item] === word;
-};
 
 async function enterRoom(page) {
   await touch(page, 'StartBtn', shown(page, 'ChapterWindow'));
@@ -70,9 +66,8 @@ async function takeStep(page, step) {
   await waitSynced(page);
 }
 
-async function relaunchIntoRoom(page, site) {
-  await page.reload({ waitUntil: 'load' });
-  await openGame(page, site);
+async function relaunchIntoRoom(page) {
+  await reloadGame(page);
   await enterRoom(page);
 }
 
@@ -165,8 +160,7 @@ export async function touchTest(ctx) {
     }
 
     // A reload at once, not waiting for the write-back: the page must keep it as it goes.
-    await page.reload({ waitUntil: 'load' });
-    await openGame(page, ctx.url);
+    await reloadGame(page);
     const after = await readSave(page);
     if (!after.items.includes('item_cork') || after.stats.item_cork !== 'AVAILABLE') {
       throw new Error(`after a reload the cork is not in the box: items [${after.items}], item_cork ${after.stats.item_cork}`);
@@ -187,7 +181,7 @@ export async function touchTest(ctx) {
     for (const step of killSteps) {
       await takeStep(page, step);
       out.push(await readSave(page));
-      await relaunchIntoRoom(page, ctx.url);
+      await relaunchIntoRoom(page);
     }
     return out;
   });
@@ -211,7 +205,7 @@ export async function touchTest(ctx) {
       await enterRoom(page);
       if (kills >= ctx.kills) {
         for (let s = at; s < killSteps.length; s++) {
-          if (s > at) await relaunchIntoRoom(page, ctx.url);
+          if (s > at) await relaunchIntoRoom(page);
           await takeStep(page, killSteps[s]);
         }
         return killSteps.length;
