@@ -56,6 +56,11 @@ async function firstFrame(page, url) {
   return until('window.villa.firstFrameAt never came', 60000, () => peek(page, () => window.villa?.firstFrameAt));
 }
 
+// When Start first answered a tap, if the page says so within ten seconds.
+async function tappable(page) {
+  return until('', 10000, () => peek(page, () => window.villa?.startTappableAt)).catch(() => null);
+}
+
 // A first visit on a fresh profile through the metering proxy, until the service worker is
 // ready and nothing has been sent for two seconds; then a later visit: the browser started
 // again on the same profile, as a phone opens the game another day.
@@ -63,6 +68,7 @@ async function visits(meterUrl, proxy) {
   const profile = newProfile();
   const url = `${meterUrl}/index.html`;
   let first;
+  let firstTappable;
   let worker;
   let transferred;
   let browser = await launchBrowser(profile);
@@ -71,6 +77,7 @@ async function visits(meterUrl, proxy) {
     proxy.reset();
     await slowed(page);
     first = await firstFrame(page, url);
+    firstTappable = await tappable(page);
     worker = await page.evaluate(() =>
       Promise.race([
         navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false,
@@ -93,7 +100,7 @@ async function visits(meterUrl, proxy) {
     proxy.reset();
     await slowed(page);
     const later = await firstFrame(page, url);
-    return { first, later, worker, transferred, laterRequests: proxy.sent.length };
+    return { first, firstTappable, later, worker, transferred, laterRequests: proxy.sent.length };
   } finally {
     await browser.close();
   }
@@ -205,6 +212,7 @@ Details:
   visit asked the network for ${v.map((x) => x.laterRequests).join(' / ')} responses.
 - (w2) \`window.villa.firstFrameAt\`, milliseconds after the navigation began; medians of ${runs} runs,
   each on a fresh profile: first visits ${v.map((x) => Math.round(x.first)).join(' ')} ms, later visits ${v.map((x) => Math.round(x.later)).join(' ')} ms.
+  Start first answered a tap (\`window.villa.startTappableAt\`) on the first visits at ${v.map((x) => (x.firstTappable == null ? 'never' : Math.round(x.firstTappable))).join(' ')} ms.
 - (w3) \`window.villa.frameTimes\` for the frames drawn while six slides to the next screen and back
   and one window were touched open and closed.
 - (w4) \`window.villa.framesDrawn\` before and after; the main thread's \`TaskDuration\` from the DevTools

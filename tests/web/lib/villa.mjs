@@ -47,6 +47,21 @@ async function waitPlaying(page, timeoutMs) {
     if (s === 'failed') throw new Error(`the game failed: ${await peek(page, () => window.villa.failure)}`);
     return s === 'playing';
   });
+  // The title's first frame may come a moment after the game starts.
+  let lacking = [];
+  await until('the page\'s test API stays incomplete', 5000, async () => {
+    lacking = await peek(page, () => {
+      const v = window.villa;
+      const want = {
+        rect: 'function', save: 'function', onScreenshot: 'function', synced: 'boolean',
+        framesDrawn: 'number', frameTimes: 'object', firstFrameAt: 'number',
+      };
+      return Object.entries(want).filter(([k, t]) => typeof v[k] !== t).map(([k, t]) => `${k} (a ${t})`);
+    });
+    return lacking?.length === 0;
+  }).catch(() => {
+    throw new Error(`the page's window.villa lacks ${lacking.join(', ')}`);
+  });
 }
 
 // Plays an autoplay script in the page: each "relaunch" of it reloads the page, which the
