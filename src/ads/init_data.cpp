@@ -4,6 +4,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "platform/number_chars.h"
+
 namespace {
 
 void member(const nlohmann::json& j, const char* name, std::optional<std::string>& out) {
@@ -46,7 +48,7 @@ std::optional<float> ParseDecimal(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     float value = 0;
     const char* end = text->data() + text->size();
-    auto [stop, ec] = std::from_chars(text->data(), end, value);
+    auto [stop, ec] = engine::fromChars(text->data(), end, value);
     if (ec != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
     return value;
 }

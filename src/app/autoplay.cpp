@@ -7,6 +7,7 @@
 #include "app/object_query.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/scripted_run.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60.0;
@@ -137,6 +138,8 @@ bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     }
     if (line.verb == "relaunch") {
         if (!a.empty()) return why = "takes no arguments", false;
+        // Where the platform throws its process away itself, the script goes on in the next one.
+        if (engine::relaunchProcess(line.number)) return true;
         app_.relaunch();
         stats_.reset();
         logMark_ = app_.logSize();

@@ -6,7 +6,6 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
 #include "platform/ad_network.h"
 #include "platform/audio_backend.h"
@@ -76,11 +75,11 @@ GameApp::OpenedBundle GameApp::openResources() const {
 }
 
 void GameApp::openResourcesInBackground() {
-    pendingResources_ = std::async(std::launch::async, [this] { return openResources(); });
+    pendingResources_ = engine::BackgroundResult<OpenedBundle>([this] { return openResources(); });
 }
 
 bool GameApp::prepare(std::string& error) {
-    OpenedBundle opened = pendingResources_.valid() ? pendingResources_.get() : openResources();
+    OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
     if (!opened.bundle) {
         error = opened.error;
         return false;
@@ -162,7 +161,7 @@ void GameApp::frame(double seconds) {
     // server on this machine answers within the game's own waits, as it would in real time.
     const engine::Services& s = world_->services();
     if (s.ads) s.ads->drain();
-    if (s.http && s.http->busy()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (s.http && s.http->busy()) engine::yieldToBackground(0.002);
 }
 
 std::vector<std::string> GameApp::logSince(size_t from) const {

@@ -2,7 +2,6 @@
 // boot scene. A relaunch throws the engine away as a kill would and starts again with the
 // same data folder.
 #pragma once
-#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +10,7 @@
 
 #include "app/options.h"
 #include "platform/ad_config.h"
+#include "platform/background.h"
 #include "platform/log.h"
 #include "platform/resource_bundle.h"
 #include "platform/services.h"
@@ -25,8 +25,8 @@ public:
     explicit GameApp(AppOptions options);
     ~GameApp();
 
-    // Starts opening the pictures and scenes on a worker, so that the window can be made
-    // meanwhile; `prepare` takes them over.
+    // Starts opening the pictures and scenes in the background, so that the window can be made
+    // meanwhile (where there are threads); `prepare` takes them over.
     void openResourcesInBackground();
     // Opens the bundles and settings; false (with a message) when the game cannot start.
     bool prepare(std::string& error);
@@ -53,7 +53,7 @@ private:
     OpenedBundle openResources() const;
 
     AppOptions options_;
-    std::future<OpenedBundle> pendingResources_;
+    engine::BackgroundResult<OpenedBundle> pendingResources_;
     std::shared_ptr<const engine::ResourceBundle> resources_;
     std::shared_ptr<engine::Settings> settings_;
     std::shared_ptr<engine::WallClock> clock_;

@@ -1,6 +1,4 @@
 // The game's entry point: a window to play in, or a scripted headless run.
-#include <SDL.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,8 +7,11 @@
 #include "app/game_app.h"
 #include "app/options.h"
 #include "platform/draw_list.h"
+#include "platform/frame_loop.h"
 #include "platform/offscreen.h"
+#include "platform/scripted_run.h"
 #include "platform/sdl_window.h"
+#include "platform/system_libraries.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     std::string text;
     if (!readFile(app.options().script, text)) return fail("cannot read the script " + app.options().script.string());
     auto screenshot = [&](const std::string& file, std::string& error) {
-        if (window) return window->screenshot(app.world(), file, error);
+        if (window) return window->screenshot(app.world(), file, error) && engine::screenshotTaken(file, error);
         engine::DrawList list;
         app.world().buildDrawList(list);
         return engine::renderToPng(list, app.resources(), file, error);
@@ -40,32 +41,24 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     auto present = [&] {
         if (!window->pump(app.world())) return false;
         window->present(app.world());
+        engine::scriptFrameShown();
         return true;
     };
     AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
+    // A platform that relaunched itself for the script goes on after the lines it played.
+    auto lines = parseScript(text);
+    std::erase_if(lines, [done = engine::scriptLinesDone()](const ScriptLine& l) { return l.number <= done; });
     std::string failure;
-    if (runner.run(parseScript(text), failure)) return 0;
+    const bool passed = runner.run(lines, failure);
+    engine::scriptFinished(failure);
+    if (passed) return 0;
     std::fprintf(stderr, "%s\n", failure.c_str());
     return 1;
 }
 
 int play(GameApp& app, engine::SdlWindow& window) {
-    const Uint64 freq = SDL_GetPerformanceFrequency();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double frame = 1.0 / 60.0;
-    while (window.pump(app.world())) {
-        Uint64 now = SDL_GetPerformanceCounter();
-        double dt = static_cast<double>(now - last) / static_cast<double>(freq);
-        last = now;
-        // A long stall (a dragged window) must not make the game jump.
-        app.frame(dt > 0.1 ? 0.1 : dt);
-        // Only a frame that looks different is drawn; an idle screen costs the logic alone.
-        window.present(app.world());
-        // A tap wakes the loop at once, so that its frame follows without waiting its turn.
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(freq);
-        window.waitForEvent(frame - spent);
-    }
-    return 0;
+    return engine::runFrameLoop(window, {[&app]() -> engine::World& { return app.world(); },
+                                         [&app](double seconds) { app.frame(seconds); }});
 }
 
 }  // namespace
@@ -78,10 +71,7 @@ int main(int argc, char** argv) {
     if (options->assets.empty()) options->assets = defaultAssetsDir(argv[0]);
     if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
 
-    // Shut SDL down last, after the game and its sound device are gone.
-    struct SdlShutdown {
-        ~SdlShutdown() { SDL_Quit(); }
-    } sdlShutdown;
+    engine::SystemLibraries systemLibraries;
     GameApp app(*options);
     if (options->headless) {
         if (!app.prepare(error)) return fail(error);

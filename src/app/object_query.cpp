@@ -2,9 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <sqlite3.h>
 
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
@@ -83,46 +82,14 @@ std::string slotOfItem(engine::World& world, const std::string& item) {
     return {};
 }
 
-StatReader::StatReader(std::filesystem::path dataDir) : file_(std::move(dataDir) / kDatabaseFileName) {}
+StatReader::StatReader(std::filesystem::path dataDir)
+    : reader_(std::move(dataDir) / kDatabaseFileName, "SELECT stat FROM ObjectDataSource WHERE name = ?", 1000) {}
 
-StatReader::~StatReader() { reset(); }
+// Before the first boot has written the save there is nothing to open: the reader tries again
+// next time. A table dropped for good or a file gone bad makes the next read start afresh.
+std::string StatReader::read(const std::string& name) { return reader_.firstText(name); }
 
-void StatReader::reset() {
-    sqlite3_finalize(select_);
-    select_ = nullptr;
-    sqlite3_close(db_);
-    db_ = nullptr;
-}
-
-bool StatReader::ready() {
-    if (select_) return true;
-    // Before the first boot has written the save there is nothing to open: try again next time.
-    if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_busy_timeout(db_, 1000);
-        if (sqlite3_prepare_v2(db_, "SELECT stat FROM ObjectDataSource WHERE name = ?", -1, &select_, nullptr) ==
-            SQLITE_OK)
-            return true;
-    }
-    reset();
-    return false;
-}
-
-std::string StatReader::read(const std::string& name) {
-    if (!ready()) return {};
-    std::string out;
-    sqlite3_bind_text(select_, 1, name.c_str(), -1, SQLITE_TRANSIENT);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW && sqlite3_column_text(select_, 0))
-        out = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        // A table dropped for good or a file gone bad: the next read starts from a fresh connection.
-        reset();
-        return out;
-    }
-    // Ends the read transaction, so the next read sees the commits made meanwhile.
-    sqlite3_reset(select_);
-    return out;
-}
+void StatReader::reset() { reader_.reset(); }
 
 std::string prefText(const engine::PreferenceStore& prefs, const std::string& key) {
     if (!prefs.hasKey(key)) return "absent";

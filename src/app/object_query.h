@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "platform/math.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "platform/sqlite_reader.h"
 
 namespace engine {
 class World;
@@ -35,20 +33,13 @@ std::string slotOfItem(engine::World& world, const std::string& item);
 class StatReader {
 public:
     explicit StatReader(std::filesystem::path dataDir);
-    ~StatReader();
-    StatReader(const StatReader&) = delete;
-    StatReader& operator=(const StatReader&) = delete;
 
     // The stored stat word of an object, or "" when it has no row (or there is no save yet).
     std::string read(const std::string& name);
     void reset();
 
 private:
-    bool ready();
-
-    std::filesystem::path file_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* select_ = nullptr;
+    SqliteReader reader_;
 };
 
 bool prefMatches(const engine::PreferenceStore& prefs, const std::string& key, const std::string& value);

@@ -10,7 +10,7 @@
 #include "data/records.h"
 #include "data/save_error_panel.h"
 #include "data/singleton.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/component.h"
 #include "platform/event.h"
 

@@ -11,7 +11,7 @@
 
 #include "data/records.h"
 #include "data/save_state.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/component.h"
 
 class QueryManager : public engine::Component {

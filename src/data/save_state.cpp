@@ -1,7 +1,5 @@
 #include "data/save_state.h"
 
-#include <sqlite3.h>
-
 #include <cerrno>
 
 #include "data/records.h"
@@ -19,16 +17,16 @@ SaveFault SaveFaultOf(const SqliteFailure& failure) {
         default:
             break;
     }
-    switch (failure.code & 0xff) {
-        case SQLITE_FULL:
+    switch (failure.kind()) {
+        case SqliteFailure::Kind::Full:
             return SaveFault::DiskFull;
-        case SQLITE_READONLY:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
+        case SqliteFailure::Kind::ReadOnly:
+        case SqliteFailure::Kind::CantOpen:
+        case SqliteFailure::Kind::Permission:
+        case SqliteFailure::Kind::Auth:
             return SaveFault::FolderNotWritable;
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
+        case SqliteFailure::Kind::Busy:
+        case SqliteFailure::Kind::Locked:
             return SaveFault::InUse;
         default:
             return SaveFault::Unreadable;

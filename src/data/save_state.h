@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 
 // Why the save cannot be used, in the words the player reads.
 enum class SaveFault {

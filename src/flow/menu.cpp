@@ -1,7 +1,6 @@
 #include "flow/menu.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -11,11 +10,12 @@
 #include "data/main_controller.h"
 #include "data/query_manager.h"
 #include "data/singleton.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "flow/fade_manager.h"
 #include "flow/restart.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/number_chars.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/system_services.h"
@@ -44,7 +44,7 @@ AdBanner* banner() { return Singleton<AdBanner>::Instance(); }
 
 std::string numberText(float v) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, end);
 }
 

@@ -2,7 +2,6 @@
 // and 2D orientation.
 #pragma once
 #include <algorithm>
-#include <charconv>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -13,6 +12,7 @@
 
 #include "platform/game_object.h"
 #include "platform/math.h"
+#include "platform/number_chars.h"
 
 namespace engine {
 class Image;
@@ -116,7 +116,7 @@ std::string MyExtention::textOf(const T& v) {
         return std::string(v);
     } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         char buf[64];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);  // the shortest text that reads back the same
+        auto r = engine::toChars(buf, buf + sizeof buf, v);  // the shortest text that reads back the same
         return std::string(buf, r.ptr);
     } else {
         std::ostringstream s;

@@ -1,7 +1,6 @@
 #include "platform/preference_store.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,6 +12,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
+#include "platform/number_chars.h"
 
 namespace engine {
 namespace {
@@ -105,9 +105,9 @@ bool decodeFile(const std::string& text, Values& out, std::string& fault) {
 // would round differently.
 double readableFloat(float f) {
     char digits[32];
-    auto end = std::to_chars(digits, digits + sizeof digits, f).ptr;
+    auto end = toChars(digits, digits + sizeof digits, f).ptr;
     double d = 0;
-    std::from_chars(digits, end, d);
+    fromChars(digits, end, d);
     return static_cast<float>(d) == f ? d : static_cast<double>(f);
 }
 

@@ -8,8 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <thread>
 #include <unordered_map>
+
+#include "platform/background.h"
 
 namespace engine {
 
@@ -182,21 +183,13 @@ std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& 
 }
 
 void ResourceBundle::openAsync(std::filesystem::path file, Poster post, Done done) {
-    auto deliver = [](const Poster& post, Done done, std::optional<ResourceBundle> bundle, std::string error) {
-        post([done = std::move(done), bundle = std::move(bundle), error = std::move(error)]() mutable {
+    runInBackground(post, [file = std::move(file), done = std::move(done)]() -> std::function<void()> {
+        std::string error;
+        std::optional<ResourceBundle> bundle = open(file, &error);
+        return [done, bundle = std::move(bundle), error = std::move(error)]() mutable {
             done(std::move(bundle), std::move(error));
-        });
-    };
-    try {
-        std::thread([file, post, done, deliver] {
-            std::string error;
-            std::optional<ResourceBundle> bundle = open(file, &error);
-            deliver(post, done, std::move(bundle), std::move(error));
-        }).detach();
-    } catch (const std::system_error& e) {
-        deliver(post, std::move(done), std::nullopt,
-                "resource bundle " + file.string() + " cannot be read: no worker thread (" + e.what() + ")");
-    }
+        };
+    });
 }
 
 const ResourceBundle::Entry* ResourceBundle::find(const std::string& name) const {

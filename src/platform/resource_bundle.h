@@ -21,7 +21,7 @@ public:
 
     using Poster = std::function<void(std::function<void()>)>;
     using Done = std::function<void(std::optional<ResourceBundle>, std::string error)>;
-    // Opens on a worker thread and hands `done` to `post`, which runs it on the main loop. The
+    // Opens in the background and hands `done` to `post`, which runs it on the main loop. The
     // worker owns everything it touches and the bundle travels inside the posted action, so an
     // engine torn down meanwhile can simply drop what it is given.
     static void openAsync(std::filesystem::path file, Poster post, Done done);

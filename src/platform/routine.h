@@ -6,7 +6,7 @@
 // frame when its wait is over: after one frame, after a number of seconds of game time, of real
 // time, or when a condition holds.
 #pragma once
-#include <coroutine>
+#include "platform/coroutine.h"
 #include <functional>
 #include <memory>
 
@@ -33,16 +33,16 @@ public:
         RoutineWait wait;
         RoutineClock clock;
         bool finished = false;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept {
+        Routine get_return_object() { return Routine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept {
             finished = true;
             return {};
         }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -1,7 +1,6 @@
 #include "scene/game.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,6 +13,7 @@
 #include "hints/hint_controller.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/number_chars.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/ui/scroll_snap.h"
@@ -34,7 +34,7 @@ void logEntry(const std::string& operation, const std::string& message) {
 
 std::string numberText(float v) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, end);
 }
 

@@ -1,7 +1,6 @@
 #include "scene/screen_controller.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "ads/video_ads.h"
 #include "ads/wait_adview.h"
@@ -12,6 +11,7 @@
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
+#include "platform/number_chars.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/tween.h"
@@ -32,7 +32,7 @@ void logEntry(const std::string& operation, const std::string& message) {
 // Shortest text that reads back as the same number ("31", "10.5").
 std::string numberText(double v) {
     char buf[32];
-    auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    auto end = engine::toChars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, end);
 }
 

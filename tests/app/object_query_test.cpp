@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/temp_folder.h"
 #include "support/test_world.h"
 

@@ -15,7 +15,7 @@
 
 #include "bench_app.h"
 #include "data/query_manager.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/world.h"
 

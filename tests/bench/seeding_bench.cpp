@@ -17,7 +17,7 @@
 #include "bench_app.h"
 #include "data/http_csv_loader.h"
 #include "data/records.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/resource_bundle.h"
 #include "platform/world.h"

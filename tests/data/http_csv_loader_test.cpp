@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "data/records.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "data_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/milestone.h"
 #include "data/records.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "data_test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "data/query_manager.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "data_test_support.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"

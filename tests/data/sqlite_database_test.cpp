@@ -1,4 +1,4 @@
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 
 #include <gtest/gtest.h>
 

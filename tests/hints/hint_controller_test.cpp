@@ -14,7 +14,7 @@
 #include "data/csv_reader.h"
 #include "data/query_manager.h"
 #include "data/singleton.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "hints/hint_controller.h"
 #include "platform/audio_null.h"
 #include "platform/game_object.h"

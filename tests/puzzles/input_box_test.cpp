@@ -13,7 +13,7 @@
 #include "data/query_manager.h"
 #include "data/records.h"
 #include "data/singleton.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/resource_bundle.h"

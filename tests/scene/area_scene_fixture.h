@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/query_manager.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
 #include "platform/ui/button.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "data/query_manager.h"
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 #include "scene/game.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"

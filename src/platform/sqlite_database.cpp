@@ -1,4 +1,4 @@
-#include "data/sqlite_database.h"
+#include "platform/sqlite_database.h"
 
 #include <sqlite3.h>
 
@@ -18,6 +18,20 @@ struct JournalMode {
 };
 
 }  // namespace
+
+SqliteFailure::Kind SqliteFailure::kind() const {
+    switch (code & 0xff) {
+        case SQLITE_OK: return Kind::None;
+        case SQLITE_FULL: return Kind::Full;
+        case SQLITE_READONLY: return Kind::ReadOnly;
+        case SQLITE_CANTOPEN: return Kind::CantOpen;
+        case SQLITE_PERM: return Kind::Permission;
+        case SQLITE_AUTH: return Kind::Auth;
+        case SQLITE_BUSY: return Kind::Busy;
+        case SQLITE_LOCKED: return Kind::Locked;
+        default: return Kind::Other;
+    }
+}
 
 // ---------------------------------------------------------------- connection
 

@@ -1,0 +1,32 @@
+// The frame loop: the platform decides when a frame runs, the game what happens in one. Each
+// turn delivers the window's input to the world, advances the game by the real time since the
+// last turn, and draws the frame only when it looks different, so an idle game costs its logic
+// alone. The desktop runs the turns itself and sleeps between them until input or the next
+// frame is due; a browser calls each turn from its own loop, so there `runFrameLoop` hands the
+// turns over and does not come back.
+#pragma once
+#include <functional>
+
+namespace engine {
+
+class SdlWindow;
+class World;
+
+// The game's side of a turn.
+struct FrameLoopClient {
+    // The world to deliver input to and draw; a relaunch may replace it between turns.
+    std::function<World&()> world;
+    // Advances the game by this many seconds of real time.
+    std::function<void(double seconds)> frame;
+};
+
+// How often the game wants a frame while something moves.
+inline constexpr double kFrameInterval = 1.0 / 60.0;
+// The longest step one frame takes: a stall (a dragged window, a tab in the background) must not
+// make the game jump.
+inline constexpr double kLongestFrameStep = 0.1;
+
+// Runs turns until the player closes the window; the program's exit status.
+int runFrameLoop(SdlWindow& window, FrameLoopClient client);
+
+}  // namespace engine

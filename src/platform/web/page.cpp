@@ -1,0 +1,18 @@
+#include "platform/web/page.h"
+
+#include <emscripten.h>
+
+namespace engine::web {
+namespace {
+
+EM_JS(void, pageStatus, (const char* status), { Module['villaPage'].setStatus(UTF8ToString(status)); });
+EM_JS(void, pageFailure, (const char* why), { Module['villaPage'].fail(UTF8ToString(why)); });
+EM_JS(void, pageFrame, (double workMs, int title), { Module['villaPage'].frame(workMs, title !== 0); });
+
+}  // namespace
+
+void setPageStatus(const std::string& status) { pageStatus(status.c_str()); }
+void reportScriptFailure(const std::string& why) { pageFailure(why.c_str()); }
+void frameDrawn(double workMs, bool title) { pageFrame(workMs, title ? 1 : 0); }
+
+}  // namespace engine::web

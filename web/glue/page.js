@@ -1,0 +1,153 @@
+// The page's side of the game, run inside villa.js before the game starts (a --pre-js):
+// the command line from the page's address, the content bundles and a scripted run's script
+// fetched into the game's file system, `window.villa` for tests and benchmarks, relaunches as
+// page reloads, sound unlocked by the first tap, and an idle frame loop woken by input.
+(function () {
+  'use strict';
+  const villa = (window.villa = window.villa || {});
+  const params = new URLSearchParams(location.search);
+  const scriptUrl = params.get('script');
+  const resumeKey = 'villa.autoplay';
+  const assets = '/villa-assets';
+  const scriptFile = '/villa-script.play';
+  const adsFile = '/villa-ads.json';
+
+  villa.status = 'loading';
+  villa.failure = '';
+  villa.framesDrawn = 0;
+  villa.frameTimes = [];
+  villa.firstFrameAt = null;
+  villa.startTappableAt = null;
+  if (typeof villa.onScreenshot !== 'function') villa.onScreenshot = () => Promise.resolve();
+
+  // Where a scripted run that reloaded the page for a relaunch goes on.
+  let linesDone = 0;
+  try {
+    const kept = JSON.parse(sessionStorage.getItem(resumeKey) || 'null');
+    if (kept && scriptUrl && kept.script === scriptUrl) linesDone = kept.line | 0;
+  } catch (e) {
+    linesDone = 0;
+  }
+
+  function finish(status, failure) {
+    villa.status = status;
+    villa.failure = failure || '';
+    try {
+      sessionStorage.removeItem(resumeKey);
+    } catch (e) {}
+    console.log(status === 'passed' ? 'autoplay: passed' : 'autoplay: failed: ' + failure);
+  }
+
+  function waitFor(condition, ms) {
+    return new Promise((resolve) => {
+      const until = performance.now() + ms;
+      (function look() {
+        if (condition() || performance.now() > until) resolve();
+        else setTimeout(look, 10);
+      })();
+    });
+  }
+
+  // Start answers a tap once its rectangle is there to tap.
+  function watchStart() {
+    if (villa.startTappableAt !== null || typeof villa.rect !== 'function') return;
+    (function look() {
+      if (villa.rect('StartBtn')) villa.startTappableAt = performance.now();
+      else requestAnimationFrame(look);
+    })();
+  }
+
+  Module['villaPage'] = {
+    setStatus(status) {
+      if (status === 'passed') finish('passed');
+      // A finished run keeps its verdict while the player takes over.
+      else if (villa.status !== 'passed' && villa.status !== 'failed') villa.status = status;
+    },
+    fail(why) {
+      finish('failed', why);
+    },
+    frame(workMs, title) {
+      villa.framesDrawn++;
+      villa.frameTimes.push(workMs);
+      if (villa.frameTimes.length > 600) villa.frameTimes.shift();
+      if (title && villa.firstFrameAt === null) {
+        villa.firstFrameAt = performance.now();
+        document.body.classList.add('running');
+        watchStart();
+      }
+    },
+    linesDone() {
+      return linesDone;
+    },
+    async relaunch(lineNumber) {
+      sessionStorage.setItem(resumeKey, JSON.stringify({ script: scriptUrl, line: lineNumber }));
+      await waitFor(() => villa.synced !== false, 10000);
+      location.reload();
+      await new Promise(() => {});
+    },
+    async screenshot(name) {
+      try {
+        await villa.onScreenshot(name);
+        return true;
+      } catch (e) {
+        console.error('screenshot ' + name + ': ' + e);
+        return false;
+      }
+    },
+  };
+
+  // What the desktop takes on its command line, from the page's address.
+  const args = ['--assets', assets];
+  if (params.has('seed')) args.push('--seed', params.get('seed'));
+  if (params.has('server')) args.push('--server', params.get('server'));
+  if (params.has('ads')) args.push('--ads', adsFile);
+  // After its last line a scripted run hands the game to the page, which tests go on reading.
+  if (scriptUrl) args.push('--script', scriptFile, '--play-after-script');
+  Module['arguments'] = args;
+
+  async function fetchInto(url, file) {
+    const answer = await fetch(url);
+    if (!answer.ok) throw new Error(url + ': ' + answer.status + ' ' + answer.statusText);
+    FS.writeFile(file, new Uint8Array(await answer.arrayBuffer()));
+  }
+
+  Module['preRun'] = (Module['preRun'] || []).concat(function () {
+    addRunDependency('villa-files');
+    FS.mkdir(assets);
+    const files = ['myresources', 'bgm', 'se', 'icon.png'].map((name) => fetchInto('assets/' + name, assets + '/' + name));
+    if (scriptUrl) files.push(fetchInto(scriptUrl, scriptFile));
+    if (params.has('ads')) files.push(fetchInto(params.get('ads'), adsFile));
+    Promise.all(files).then(
+      () => {
+        if (scriptUrl) villa.status = 'running';
+        removeRunDependency('villa-files');
+      },
+      (e) => {
+        const why = 'the game could not be loaded: ' + e.message;
+        if (scriptUrl) finish('failed', why);
+        else villa.status = 'failed';
+        document.getElementById('note').textContent = 'The game could not be loaded. Check the connection and reload.';
+        console.error(why);
+      }
+    );
+  });
+
+  // Browsers let a page make sound only after a gesture: the first tap starts it.
+  function unlockSound() {
+    const sdl = Module['SDL2'];
+    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+  }
+  function wake() {
+    if (Module['_villa_wake']) Module['_villa_wake']();
+  }
+  for (const type of ['touchstart', 'pointerdown', 'mousedown', 'keydown']) {
+    window.addEventListener(type, () => {
+      unlockSound();
+      wake();
+    }, { capture: true, passive: true });
+  }
+  for (const type of ['resize', 'focus', 'pageshow']) window.addEventListener(type, wake);
+  document.addEventListener('visibilitychange', wake);
+  // No menu on a long press, no zoom on a double tap or a pinch.
+  for (const type of ['contextmenu', 'dblclick', 'gesturestart']) document.addEventListener(type, (e) => e.preventDefault());
+})();
