@@ -5,6 +5,7 @@
 
 #include "app/game_app.h"
 #include "app/object_query.h"
+#include "app/test_probe.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/scripted_run.h"
@@ -159,18 +160,9 @@ bool AutoplayRunner::tap(const std::string& name, std::string& why) {
     engine::GameObject* target = nullptr;
     engine::Vec2 at;
     bool ok = within(kTapPatience, [&] {
-        target = nullptr;
-        for (auto* o : findObjects(app_.world(), name)) {
-            if (!o->activeInHierarchy()) continue;
-            engine::Vec2 c = centreOf(*o);
-            if (std::fabs(c.x) > 320 || std::fabs(c.y) > 568) continue;
-            if (app_.world().frontmostHitIsWithin(*o, c)) {
-                target = o;
-                at = c;
-                return true;
-            }
-        }
-        return false;
+        target = tapTarget(app_.world(), name);
+        if (target) at = centreOf(*target);
+        return target != nullptr;
     });
     if (!ok) {
         why = describeTapFailure(app_.world(), name);

@@ -17,6 +17,18 @@ struct JournalMode {
     }
 };
 
+#ifdef __EMSCRIPTEN__
+// A browser copies the save's folder to its storage between steps, so every copy must be whole
+// by itself: the rollback journal exists only while a step is being written, and a copy is
+// never taken while it does (platform/web/save_store.cpp).
+constexpr const char* kJournalMode = "delete";
+constexpr const char* kJournalModeName = "DELETE";
+#else
+// WAL keeps the save intact when the app is killed in the middle of a write.
+constexpr const char* kJournalMode = "wal";
+constexpr const char* kJournalModeName = "WAL";
+#endif
+
 }  // namespace
 
 SqliteFailure::Kind SqliteFailure::kind() const {
@@ -56,10 +68,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     }
     db_ = db;
     sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
-    // WAL keeps the save intact when the app is killed in the middle of a write.
-    auto modes = Query<JournalMode>("PRAGMA journal_mode=WAL");
-    if (!modes.empty() && modes.front().journal_mode != "wal")
-        engine::Log::write("SqliteDatabase/Open: （例外・通常）WAL モードにできません: " + modes.front().journal_mode);
+    auto modes = Query<JournalMode>(std::string("PRAGMA journal_mode=") + kJournalMode);
+    if (!modes.empty() && modes.front().journal_mode != kJournalMode)
+        engine::Log::write(std::string("SqliteDatabase/Open: （例外・通常）") + kJournalModeName + " モードにできません: " +
+                           modes.front().journal_mode);
 }
 
 SqliteDatabase::~SqliteDatabase() {

@@ -103,10 +103,6 @@ bool SystemServices::internetReachable() const {
     return setting.empty() ? lastReached_ != 0 : true;
 }
 
-std::shared_ptr<SystemServices> makeSystemServices(bool headless, std::shared_ptr<Settings> settings) {
-    return std::make_shared<SystemServices>(headless, std::move(settings));
-}
-
 bool launchDetached(const std::vector<std::string>& argv, std::string& error) {
     if (argv.empty()) {
         error = "no program named";

@@ -86,6 +86,7 @@ private:
     int lastReached_ = -1;  // -1: nothing learnt yet
 };
 
+// The platform's services: the desktop's (platform/desktop) or the browser's (platform/web).
 std::shared_ptr<SystemServices> makeSystemServices(bool headless, std::shared_ptr<Settings> settings);
 
 // Starts a program directly (no shell), each argument passed as it is, without waiting for it;

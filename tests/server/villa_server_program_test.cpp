@@ -18,6 +18,7 @@
 
 #include "server/server_test_support.h"
 #include "villa-server/credentials.h"
+#include "villa-server/server_settings.h"
 #include "villa-server/villa_server.h"
 
 extern char** environ;
@@ -107,6 +108,36 @@ TEST(VillaServerProgram, AFirstStartMakesAPasswordShowsItOnceAndKeepsOnlyItsHash
     int64_t n = 0;
     ASSERT_TRUE(store->reportCount(n, error));
     EXPECT_EQ(n, 2) << "one report from each run";
+}
+
+TEST(VillaServerProgram, TheSettingsNameTheOriginsThatMayReadTheAnswersAndRefuseAWrongType) {
+    server_testing::FreshStore scratch(server_testing::BackEnd::Sqlite);
+    const fs::path folder = fs::path(scratch.folder) / "settings";
+    fs::create_directories(folder);
+    struct Case {
+        std::string file;
+        bool read;
+        std::vector<std::string> origins;
+    };
+    const std::vector<Case> cases = {
+        {R"({"adminPasswordHash": "x"})", true, {}},
+        {R"({"adminPasswordHash": "x", "allowedOrigins": ["https://play.example.org", "*"]})", true,
+         {"https://play.example.org", "*"}},
+        {R"({"adminPasswordHash": "x", "allowedOrigins": "https://play.example.org"})", false, {}},
+        {R"({"adminPasswordHash": "x", "allowedOrigins": [1]})", false, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.file);
+        std::ofstream(folder / "villa-server.json") << k.file;
+        villa_server::ServerSettings settings;
+        std::string password, error;
+        EXPECT_EQ(villa_server::loadSettings(folder.string(), settings, password, error), k.read) << error;
+        if (k.read) {
+            EXPECT_EQ(settings.allowedOrigins, k.origins);
+        } else {
+            EXPECT_NE(error.find("allowedOrigins"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(VillaServer, ServesHttpsWhenACertificateAndKeyAreConfiguredAndMarksItsCookiesSecure) {

@@ -22,12 +22,14 @@ const std::string kPassword = "sea breeze 42";
 const std::string kReport = "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=Japanese";
 
 struct Running {
-    explicit Running(Limits limits = {}) : fresh(server_testing::BackEnd::Sqlite) {
+    explicit Running(Limits limits = {}, std::vector<std::string> allowedOrigins = {})
+        : fresh(server_testing::BackEnd::Sqlite) {
         std::string error;
         store = fresh.open(error);
         EXPECT_TRUE(store) << error;
         VillaServer::Options o;
         o.network.limits = limits;
+        o.allowedOrigins = std::move(allowedOrigins);
         o.passwordHash = hash();
         o.now = [this] { return now.load(); };
         server = std::make_unique<VillaServer>(o, *store, [this](const std::string& l) {
@@ -107,7 +109,6 @@ TEST(VillaServer, AReportIsStoredBeforeItIsAnsweredWithTheStoredAnswer) {
     ASSERT_TRUE(first);
     EXPECT_EQ(first->status, 200);
     EXPECT_EQ(r.reports(), 1) << "stored by the time the answer arrived";
-    EXPECT_EQ(first->get_header_value("Access-Control-Allow-Origin"), "*");
     std::map<std::string, std::string> stored;
     std::string error;
     ASSERT_TRUE(r.store->answer(stored, error));
@@ -130,7 +131,6 @@ TEST(VillaServer, AReportIsStoredBeforeItIsAnsweredWithTheStoredAnswer) {
     auto preflight = c.Options(kReport.c_str());
     ASSERT_TRUE(preflight);
     EXPECT_EQ(preflight->status, 204);
-    EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), "*");
     auto post = c.Post(kReport.c_str(), "", "text/plain");
     ASSERT_TRUE(post);
     EXPECT_EQ(post->status, 405);
@@ -143,6 +143,61 @@ TEST(VillaServer, AReportIsStoredBeforeItIsAnsweredWithTheStoredAnswer) {
     ASSERT_TRUE(panel);
     EXPECT_EQ(panel->status, 200);
     EXPECT_NE(panel->body.find("<title>" + PanelPage{}.title + "</title>"), std::string::npos) << panel->body;
+}
+
+// The browser build reads the answer and the panel page from another origin: a browser hands
+// them to its page only when the answer names the page's origin.
+TEST(VillaServer, BrowserPagesReadTheAnswersOnlyFromTheOriginsTheSettingsAllow) {
+    const std::string panel = "/app/zentads.php?appid=b&version=1.0.1&os=Android";
+    struct Case {
+        std::vector<std::string> allowed;  // the setting
+        std::string origin;                // what the browser sends; empty: no browser
+        std::string named;                 // Access-Control-Allow-Origin; empty: none
+    };
+    const std::vector<Case> cases = {
+        {{}, "http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {{}, "http://localhost:5173", "http://localhost:5173"},
+        {{}, "https://[::1]:8443", "https://[::1]:8443"},
+        {{}, "http://localhost", "http://localhost"},
+        {{}, "http://127.0.0.1.evil.example", ""},
+        {{}, "http://localhost:8080/path", ""},
+        {{}, "http://localhost:80a", ""},
+        {{}, "https://play.example.org", ""},
+        {{}, "null", ""},
+        {{}, "", ""},
+        {{"https://play.example.org"}, "https://play.example.org", "https://play.example.org"},
+        {{"https://play.example.org"}, "http://play.example.org", ""},
+        {{"https://play.example.org"}, "http://127.0.0.1:8080", ""},
+        {{"*"}, "https://anywhere.example", "*"},
+        {{"*"}, "", "*"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("allowed " + (k.allowed.empty() ? std::string("(default)") : k.allowed[0]) + ", origin " + k.origin);
+        Running r({}, k.allowed);
+        auto c = r.client();
+        httplib::Headers headers;
+        if (!k.origin.empty()) headers.emplace("Origin", k.origin);
+        for (const std::string& path : {kReport, panel}) {
+            auto got = c.Get(path.c_str(), headers);
+            ASSERT_TRUE(got);
+            EXPECT_EQ(got->status, 200) << path;
+            EXPECT_EQ(got->get_header_value("Access-Control-Allow-Origin"), k.named) << path;
+            if (k.named != "*") {
+                EXPECT_EQ(got->get_header_value("Vary"), "Origin") << "caches keep answers apart";
+            }
+        }
+        httplib::Headers asking = headers;
+        asking.emplace("Access-Control-Request-Method", "GET");
+        auto preflight = c.Options(kReport.c_str(), asking);
+        ASSERT_TRUE(preflight);
+        EXPECT_EQ(preflight->status, 204);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Origin"), k.named);
+        EXPECT_EQ(preflight->get_header_value("Access-Control-Allow-Methods"), "GET");
+    }
+    Running r;
+    auto admin = r.client().Get("/admin/login", {{"Origin", "http://127.0.0.1:8080"}});
+    ASSERT_TRUE(admin);
+    EXPECT_FALSE(admin->has_header("Access-Control-Allow-Origin")) << "no page may read the admin site";
 }
 
 TEST(VillaServer, TheAdminPagesRefuseEveryChangeWithoutALoginOrWithAWrongCsrfToken) {

@@ -45,6 +45,7 @@ struct OwnServer::Impl {
     int downSocket = -1;
     int port = 0;
     bool started = false;
+    const villa_server::CrossOrigin anyOrigin{{"*"}};
 
     // Waits out a slow answer; false when the server is stopping meanwhile.
     bool waitSlow(double seconds) {
@@ -63,14 +64,15 @@ struct OwnServer::Impl {
         return dropped + records.size() - 1;
     }
 
-    villa_server::Response answered(size_t index, villa_server::Response r) {
+    villa_server::Response answered(const villa_server::Request& req, size_t index, villa_server::Response r) {
         std::lock_guard lock(mutex);
         if (index >= dropped) {
             RequestRecord& record = records[index - dropped];
             record.status = r.status;
             record.answered = r.note;
         }
-        villa_server::allowAnyOrigin(r);
+        // Tests run the browser build on pages of any port or host: the stand-in lets all read it.
+        anyOrigin.allow(req, r);
         return r;
     }
 
@@ -79,24 +81,24 @@ struct OwnServer::Impl {
         const size_t index = received(req, cfg);
         const bool install = req.path == villa_server::installPath(cfg.appName);
         const bool panel = req.path == kPanelPath;
-        if (!install && !panel) return answered(index, answer(404, "not found\n", "text/plain", "not found"));
-        if (req.method == "OPTIONS") return answered(index, villa_server::preflightAnswer());
+        if (!install && !panel) return answered(req, index, answer(404, "not found\n", "text/plain", "not found"));
+        if (req.method == "OPTIONS") return answered(req, index, anyOrigin.preflight(req));
         const PageConfig& page = install ? cfg.install : cfg.panel;
         if (page.slowSeconds > 0 && !waitSlow(page.slowSeconds))
-            return answered(index, answer(503, "", "", "stopped while answering slowly"));
+            return answered(req, index, answer(503, "", "", "stopped while answering slowly"));
         const std::string type = install ? "application/json" : "text/html";
         switch (page.fault) {
             case Fault::Http500:
-                return answered(index, answer(500, "Internal Server Error\n", "text/plain", "fault 500"));
+                return answered(req, index, answer(500, "Internal Server Error\n", "text/plain", "fault 500"));
             case Fault::EmptyBody:
-                return answered(index, answer(200, "", type, "fault empty"));
+                return answered(req, index, answer(200, "", type, "fault empty"));
             case Fault::MalformedJson:
-                return answered(index, answer(200, install ? kBrokenAnswer : kBrokenPage, type, "fault malformed"));
+                return answered(req, index, answer(200, install ? kBrokenAnswer : kBrokenPage, type, "fault malformed"));
             case Fault::None:
                 break;
         }
-        if (install) return answered(index, answer(200, cfg.answer.dump(), type, "answer " + cfg.answer.dump()));
-        return answered(index, answer(200, panelHtml(cfg.page), "text/html; charset=utf-8", "panel page"));
+        if (install) return answered(req, index, answer(200, cfg.answer.dump(), type, "answer " + cfg.answer.dump()));
+        return answered(req, index, answer(200, panelHtml(cfg.page), "text/html; charset=utf-8", "panel page"));
     }
 
     // A port bound but never listened on: every connection is refused at once.

@@ -144,6 +144,7 @@ int runServer(const std::vector<std::string>& args) {
     options.network.keyFile = villa_server::inDataDir(dataDir, settings.tlsKey);
     options.appName = settings.appName;
     options.passwordHash = settings.adminPasswordHash;
+    options.allowedOrigins = settings.allowedOrigins;
 
     sigset_t stop = blockStopSignals();
     villa_server::VillaServer server(options, *store, [&](const std::string& l) { out.line(l); });

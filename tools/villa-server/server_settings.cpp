@@ -61,7 +61,8 @@ bool fromJson(const json& j, ServerSettings& s, std::string& error) {
               member(j, "postgres", s.postgres, error) && member(j, "tlsCert", s.tlsCert, error) &&
               member(j, "tlsKey", s.tlsKey, error) && member(j, "workers", s.workers, error) &&
               member(j, "databaseConnections", s.databaseConnections, error) &&
-              member(j, "adminPasswordHash", s.adminPasswordHash, error);
+              member(j, "adminPasswordHash", s.adminPasswordHash, error) &&
+              member(j, "allowedOrigins", s.allowedOrigins, error);
     if (ok && j.contains("limits")) {
         const json& l = j["limits"];
         Limits& m = s.limits;

@@ -6,7 +6,7 @@
 //   {"host": "127.0.0.1", "port": 8080, "appName": "ensarvenna",
 //    "database": "villa-server.db", "postgres": "host=... dbname=...",
 //    "tlsCert": "cert.pem", "tlsKey": "key.pem", "workers": 4, "databaseConnections": 4,
-//    "adminPasswordHash": "pbkdf2-sha256$...",
+//    "adminPasswordHash": "pbkdf2-sha256$...", "allowedOrigins": ["https://play.example.org"],
 //    "limits": {"body": 65536, "requestLine": 8192, "headerBytes": 16384, "headerCount": 64,
 //               "requestSeconds": 10, "keepAliveSeconds": 5, "requestsPerConnection": 1000,
 //               "connections": 1024}}
@@ -15,6 +15,7 @@
 // VILLA_SERVER_POSTGRES) chooses PostgreSQL over the SQLite file.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "villa-server/http_message.h"
 
@@ -30,6 +31,8 @@ struct ServerSettings {
     int workers = 4;
     int databaseConnections = 4;
     std::string adminPasswordHash;
+    // Pages in browsers that may read the public answers; none: this machine's own pages.
+    std::vector<std::string> allowedOrigins;
     Limits limits;
 };
 

@@ -36,21 +36,6 @@ InstallReport reportFromQuery(const std::string& appName, const std::string& que
     return r;
 }
 
-void allowAnyOrigin(Response& response) {
-    // The answer holds nothing private and no cookie is asked for, so any page may read it.
-    response.set("Access-Control-Allow-Origin", "*");
-}
-
-Response preflightAnswer() {
-    Response r;
-    r.status = 204;
-    allowAnyOrigin(r);
-    r.set("Access-Control-Allow-Methods", "GET");
-    r.set("Access-Control-Max-Age", "86400");
-    r.note = "preflight";
-    return r;
-}
-
 std::string baseUrlOf(const std::string& host, int port, bool tls) {
     bool ipv6 = host.find(':') != std::string::npos;
     return std::string(tls ? "https://" : "http://") + (ipv6 ? "[" + host + "]" : host) + ":" + std::to_string(port);
@@ -61,6 +46,7 @@ VillaServer::VillaServer(Options options, ReportStore& store, EventServer::LogSi
           if (!options.now) options.now = systemNow;
           return std::move(options);
       }()),
+      crossOrigin_(options_.allowedOrigins),
       store_(store),
       admin_(store, options_.passwordHash, options_.now),
       network_(options_.network, [this](const Request& r) { return handle(r); }, std::move(log)) {}
@@ -73,13 +59,16 @@ std::string VillaServer::baseUrl() const { return baseUrlOf(options_.network.hos
 Response VillaServer::handle(const Request& request) {
     const bool report = request.path == installPath(options_.appName);
     if (report || request.path == kPanelPath) {
-        if (request.method == "OPTIONS") return preflightAnswer();
+        if (request.method == "OPTIONS") return crossOrigin_.preflight(request);
         if (request.method != "GET") {
             Response r = Response::text(405, "method not allowed\n", "method not allowed");
             r.set("Allow", "GET, OPTIONS");
             return r;
         }
-        return report ? installReport(request) : panel(request);
+        // The browser build reads both: the answer, and the panel page to know it loaded.
+        Response r = report ? installReport(request) : panel(request);
+        crossOrigin_.allow(request, r);
+        return r;
     }
     if (request.path == "/admin" || request.path.rfind("/admin/", 0) == 0) return admin_.handle(request);
     return Response::text(404, "not found\n", "not found");
@@ -91,21 +80,16 @@ Response VillaServer::installReport(const Request& request) {
     std::string error;
     // Answered only once it is kept: a game that got its answer has been counted.
     if (!store_.addReport(report, error)) {
-        Response r = Response::text(503, "try again later\n", "report not stored: " + error);
-        allowAnyOrigin(r);
-        return r;
+        return Response::text(503, "try again later\n", "report not stored: " + error);
     }
     std::map<std::string, std::string> answer;
     if (!store_.answer(answer, error)) {
-        Response r = Response::text(503, "try again later\n", "answer not read: " + error);
-        allowAnyOrigin(r);
-        return r;
+        return Response::text(503, "try again later\n", "answer not read: " + error);
     }
     Response r;
     r.body = nlohmann::json(answer).dump();
     r.set("Content-Type", "application/json");
     r.set("Cache-Control", "no-store");
-    allowAnyOrigin(r);
     r.note = report.firstLaunch ? "report stored (first launch)" : "report stored";
     return r;
 }

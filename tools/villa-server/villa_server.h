@@ -9,6 +9,7 @@
 #include <string>
 
 #include "villa-server/admin_pages.h"
+#include "villa-server/cross_origin.h"
 #include "villa-server/event_server.h"
 #include "villa-server/report_store.h"
 
@@ -21,17 +22,14 @@ constexpr const char* kPanelPath = "/app/zentads.php";
 // What an install report's query says; `time` is left for the caller.
 InstallReport reportFromQuery(const std::string& appName, const std::string& query);
 
-// The headers that let a game running in a browser read the install report's answer.
-void allowAnyOrigin(Response& response);
-// The answer to a browser's preflight question for the public addresses.
-Response preflightAnswer();
-
 class VillaServer {
 public:
     struct Options {
         EventServer::Options network;
         std::string appName = "ensarvenna";
         std::string passwordHash;  // empty: no login is possible
+        // The web pages that may read the report's answer and the panel page (see CrossOrigin).
+        std::vector<std::string> allowedOrigins;
         AdminPages::Now now;       // empty: the system clock
     };
 
@@ -49,6 +47,7 @@ private:
     Response panel(const Request& request);
 
     Options options_;
+    CrossOrigin crossOrigin_;
     ReportStore& store_;
     AdminPages admin_;
     EventServer network_;
