@@ -51,7 +51,7 @@ const ctx = {
   seed: Number(opt.seed),
   kills: Number(opt.kills),
   killWindowMs: 600,
-  playTimeoutMs: 10 * 60 * 1000,
+  playTimeoutMs: 5 * 60 * 1000,
   newProfile: () => {
     const dir = path.join(work, `profile-${++profiles}`);
     fs.mkdirSync(dir);

@@ -64,6 +64,9 @@ async function waitPlaying(page, timeoutMs) {
   });
 }
 
+// A page that has drawn nothing by then is not going to play.
+const firstFrameWithinMs = 60000;
+
 // Plays an autoplay script in the page: each "relaunch" of it reloads the page, which the
 // runner survives. Resolves with the outcome, the reloads seen and the time taken.
 export async function runPlay(page, site, script, { params = {}, timeoutMs = 600000 } = {}) {
@@ -73,9 +76,17 @@ export async function runPlay(page, site, script, { params = {}, timeoutMs = 600
   const started = Date.now();
   try {
     await page.goto(pageUrl(site, { script, ...params }), { waitUntil: 'load' });
+    let last;
     const end = await until(`${script} did not finish`, timeoutMs, async () => {
-      const v = await peek(page, () => window.villa && { status: window.villa.status, failure: window.villa.failure });
-      return v && (v.status === 'passed' || v.status === 'failed') ? v : null;
+      last = await peek(page, () => window.villa && {
+        status: window.villa.status, failure: window.villa.failure, frames: window.villa.framesDrawn,
+      });
+      if (!last?.frames && Date.now() - started > firstFrameWithinMs) {
+        throw new Error(`the game drew no frame in ${firstFrameWithinMs / 1000} s`);
+      }
+      return last && (last.status === 'passed' || last.status === 'failed') ? last : null;
+    }).catch((err) => {
+      throw new Error(`${err.message}; window.villa.status "${last?.status}"\n${(page.villaLog ?? []).slice(-15).join('\n')}`);
     });
     return { ...end, reloads: loads - 1, ms: Date.now() - started };
   } finally {
