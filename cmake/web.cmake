@@ -7,6 +7,13 @@ if(NOT EXISTS "${VILLA_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${VILLA_WEB_PRE
   message(FATAL_ERROR "VILLA_WEB_PREFIX must name the web libraries' prefix (scripts/web builds them)")
 endif()
 
+# The game catches what its parsers and the library throw; emscripten aborts on a throw unless
+# exceptions are built in.
+add_compile_options(-fexceptions)
+# clang 14 has coroutines only in their experimental form (platform/coroutine.h), and says so.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+
 # nlohmann-json is one set of headers for every platform; only its folder is let in, not the
 # rest of the desktop's include path.
 set(villa_web_fence ${CMAKE_BINARY_DIR}/web-include)
@@ -29,12 +36,16 @@ file(GLOB villa_web_pre_js CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/glue/*.js $
 
 # Makes TARGET the page's program: villa.js and villa.wasm, no threads. A scripted run is a
 # loop that must give the page its turns: asyncify lets it pause between frames.
+file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 function(villa_web_program target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME villa SUFFIX .js)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
     -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
+    # SDL's own scripts call these (its sound resumes through the first); a file keeps their
+    # "$" away from make.
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
   foreach(js ${villa_web_pre_js})
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${js}")

@@ -4,6 +4,7 @@
 // gzip when the browser takes it, no caching by the browser itself (the service worker keeps
 // the game), and the isolation headers that shared memory needs only when asked to.
 import http from 'node:http';
+import os from 'node:os';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -103,6 +104,11 @@ server.on('error', (e) => {
 });
 server.listen(options.port, options.host, () => {
   const { port } = server.address();
-  const shown = options.host === '0.0.0.0' || options.host === '::' ? 'THIS-MACHINE' : options.host;
-  console.log(`Serving ${options.roots.at(-1).dir} at http://${shown.includes(':') ? '[' + shown + ']' : shown}:${port}/`);
+  const address = (host) => `http://${host.includes(':') ? '[' + host + ']' : host}:${port}/`;
+  // Listening on every address: a phone on the same network opens one of this machine's.
+  const everywhere = options.host === '0.0.0.0' || options.host === '::';
+  const hosts = everywhere
+    ? Object.values(os.networkInterfaces()).flat().filter((i) => i && i.family === 'IPv4').map((i) => i.address)
+    : [options.host];
+  console.log(`Serving ${options.roots.at(-1).dir}; open ${hosts.map(address).join(' or ')}`);
 });

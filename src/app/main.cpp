@@ -6,12 +6,15 @@
 #include "app/autoplay.h"
 #include "app/game_app.h"
 #include "app/options.h"
+#include "app/test_probe.h"
 #include "platform/draw_list.h"
 #include "platform/frame_loop.h"
 #include "platform/offscreen.h"
 #include "platform/scripted_run.h"
 #include "platform/sdl_window.h"
 #include "platform/system_libraries.h"
+#include "platform/test_probes.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -56,6 +59,12 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     return 1;
 }
 
+// A harness around the platform (the browser's page) may ask where things are and what is saved.
+void offerProbes(GameApp& app) {
+    engine::offerTestProbes({[&app](const std::string& name) { return screenRectOf(app.world(), name); },
+                             [&app] { return savedGameJson(app.options().dataDir, app.world().activeSceneName()); }});
+}
+
 int play(GameApp& app, engine::SdlWindow& window) {
     return engine::runFrameLoop(window, {[&app]() -> engine::World& { return app.world(); },
                                          [&app](double seconds) { app.frame(seconds); }});
@@ -67,8 +76,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) return fail(error);
-    if (options->dataDir.empty()) options->dataDir = defaultDataDir();
-    if (options->assets.empty()) options->assets = defaultAssetsDir(argv[0]);
+    if (options->dataDir.empty()) options->dataDir = engine::defaultDataDir();
+    if (options->assets.empty()) options->assets = engine::defaultAssetsDir(argv[0]);
     if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
 
     engine::SystemLibraries systemLibraries;
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         if (!app.prepare(error)) return fail(error);
         app.launch();
+        offerProbes(app);
         return runScript(app, nullptr);
     }
 
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
     if (!app.prepare(error)) return fail(error);
     window.use(app.resources());
     app.launch();
+    offerProbes(app);
     if (options->script.empty()) return play(app, window);
     const int scripted = runScript(app, &window);
     return scripted == 0 && options->playAfterScript ? play(app, window) : scripted;

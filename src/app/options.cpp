@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <string_view>
-#include <unistd.h>
 
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error) {
     AppOptions o;
@@ -65,18 +64,4 @@ std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error
         }
     }
     return o;
-}
-
-std::filesystem::path defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "escape-villa";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "escape-villa";
-    return std::filesystem::current_path() / "escape-villa-data";
-}
-
-std::filesystem::path defaultAssetsDir(const char* argv0) {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv0, ec);
-    return exe.parent_path() / "streaming-assets";
 }

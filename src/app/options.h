@@ -22,7 +22,3 @@ struct AppOptions {
 
 // Parses the arguments; on a mistake returns nullopt and a message in `error`.
 std::optional<AppOptions> parseOptions(int argc, char** argv, std::string& error);
-// The platform's per-user data folder for the game.
-std::filesystem::path defaultDataDir();
-// The streaming-assets folder next to the executable.
-std::filesystem::path defaultAssetsDir(const char* argv0);

@@ -7,14 +7,15 @@
 #include "data/records.h"
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
+#include "platform/screen_space.h"
 #include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 namespace {
 
-constexpr float kHalfWidth = 320, kHalfHeight = 568;
-
-bool onScreen(engine::Vec2 p) { return std::fabs(p.x) <= kHalfWidth && std::fabs(p.y) <= kHalfHeight; }
+bool onScreen(engine::Vec2 p) {
+    return std::fabs(p.x) <= engine::kDesignWidth / 2 && std::fabs(p.y) <= engine::kDesignHeight / 2;
+}
 
 struct TableName {
     std::string name;
@@ -45,9 +46,7 @@ std::optional<engine::Rect> screenRectOf(engine::World& world, const std::string
             }
     }
     if (!shown) return std::nullopt;
-    // The world's origin is the screen's centre with y upwards; the page counts from the top.
-    const engine::Rect r = engine::DrawList::quadOf(*shown).bounds();
-    return engine::Rect{r.x + kHalfWidth, kHalfHeight - (r.y + r.h), r.w, r.h};
+    return engine::toScreenRect(engine::DrawList::quadOf(*shown).bounds());
 }
 
 std::string savedGameJson(const std::filesystem::path& dataDir, const std::string& scene) {

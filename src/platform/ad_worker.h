@@ -1,12 +1,9 @@
-// The ad network's own thread: it runs the network's deliveries one after another, in the order
-// they were handed over, so the game's listeners are called off the main loop as a real ad
-// network calls them.
+// The ad network's deliveries, run one after another in the order they were handed over, away
+// from the caller's own step, as a real ad network calls its listeners: on a thread of its own
+// on the desktop, from the page's event loop in a browser (which has no threads to spare).
 #pragma once
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
+#include <memory>
 
 namespace engine {
 
@@ -23,14 +20,8 @@ public:
     void drain();
 
 private:
-    void run();
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<std::function<void()>> tasks_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::thread thread_;
+    struct Queue;  // the platform's
+    std::shared_ptr<Queue> queue_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/system_services.h"
+#include "platform/value.h"
 
 namespace engine {
 

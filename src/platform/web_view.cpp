@@ -10,6 +10,7 @@
 #include "platform/http_client.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/screen_space.h"
 #include "platform/system_services.h"
 #include "platform/world.h"
 
@@ -338,6 +339,8 @@ void addText(DrawList& out, Rect r, const std::string& text, float size, int ali
 void WebView::loadUrl(const std::string& url) {
     url_ = url;
     page_ = {};
+    html_.clear();
+    updateSurface();
     status_ = "Loading...";
     loading_ = true;
     const int generation = ++generation_;
@@ -364,10 +367,45 @@ void WebView::stop() {
     loading_ = false;
 }
 
+void WebView::show() {
+    visible_ = true;
+    updateSurface();
+}
+
+void WebView::hide() {
+    visible_ = false;
+    updateSurface();
+}
+
+void WebView::OnDestroy() {
+    visible_ = false;
+    updateSurface();
+}
+
+void WebView::useSurface(std::unique_ptr<WebViewSurface> surface) {
+    surface_ = std::move(surface);
+    surfaceChecked_ = true;
+    updateSurface();
+}
+
+void WebView::updateSurface() {
+    if (!surfaceChecked_) {
+        surfaceChecked_ = true;
+        surface_ = makeWebViewSurface();
+    }
+    if (!surface_) return;
+    if (visible_ && !html_.empty() && gameObject() && isActiveAndEnabled())
+        surface_->show(html_, url_, openLinksExternally, toScreenRect(frame()));
+    else
+        surface_->hide();
+}
+
 void WebView::finished(int status, const std::string& body) {
     loading_ = false;
     page_ = parseWebPage(body);
+    html_ = body;
     status_.clear();
+    updateSurface();
     const std::string url = url_;  // a listener may load another page
     pageFinished.raise(this, status, url);
 }
@@ -375,13 +413,16 @@ void WebView::finished(int status, const std::string& body) {
 void WebView::failed(int code, const std::string& message) {
     loading_ = false;
     page_ = {};
+    html_.clear();
     status_ = "The page could not be loaded.";
+    updateSurface();
     pageError.raise(this, code, message);
 }
 
 void WebView::setFrame(Rect frame) {
     frame_ = frame;
     hasFrame_ = true;
+    updateSurface();
 }
 
 Rect WebView::frame() const { return hasFrame_ ? frame_ : DrawList::quadOf(*gameObject()).bounds(); }

@@ -13,6 +13,7 @@
 // is set, otherwise in the view itself; only http and https links are followed.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/component.h"
 #include "platform/event.h"
 #include "platform/math.h"
+#include "platform/web_view_surface.h"
 
 namespace engine {
 
@@ -65,12 +67,15 @@ public:
     const std::string& url() const { return url_; }
     const WebPage& page() const { return page_; }
 
-    void show() { visible_ = true; }
-    void hide() { visible_ = false; }
+    void show();
+    void hide();
     bool visible() const { return visible_; }
     // The rectangle the view covers, in world design units; the object's own rectangle until set.
     void setFrame(Rect frame);
     Rect frame() const;
+
+    // Shows the page on this surface instead of the platform's (a test's recording one).
+    void useSurface(std::unique_ptr<WebViewSurface> surface);
 
     // Closes (hides) the view unless `shouldClose` says no; whether it closed.
     bool requestClose();
@@ -79,6 +84,9 @@ public:
     // Where the link of that position is drawn; links beyond the panel's room get none.
     bool linkRect(size_t index, Rect& out) const;
 
+    void OnEnable() override { updateSurface(); }
+    void OnDisable() override { updateSurface(); }
+    void OnDestroy() override;
     void draw(DrawList& out) const override;
     bool raycastHit(Vec2 worldPoint) const override;
     bool handlesClick() const override { return true; }
@@ -88,15 +96,20 @@ private:
     void finished(int status, const std::string& body);
     void failed(int code, const std::string& message);
     size_t shownLinks() const;
+    // Shows the loaded page on the platform's surface while the view is shown, hides it otherwise.
+    void updateSurface();
 
     std::string url_;
     WebPage page_;
+    std::string html_;  // the loaded page as it came, for the platform's surface
     std::string status_;  // what the panel says while loading or after an error
     bool loading_ = false;
     bool visible_ = false;
     bool hasFrame_ = false;
     Rect frame_;
     int generation_ = 0;  // a result of an older load is dropped
+    std::unique_ptr<WebViewSurface> surface_;  // made when first needed
+    bool surfaceChecked_ = false;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/component.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/value.h"
 
 class ItemController;
 class UpitemController;

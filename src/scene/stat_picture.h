@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/ref.h"
+#include "platform/value.h"
 
 class QueryManager;
 

@@ -278,3 +278,64 @@ TEST_F(WebViewTest, AFrameSetForTheViewIsWhereItDrawsAndIsHit) {
     EXPECT_TRUE(view->raycastHit({0, 0}));
     EXPECT_FALSE(view->raycastHit({200, 0}));
 }
+
+// A platform that shows the page itself (the browser's iframe) shows it only while the view is
+// shown with a loaded page, where the view's frame is on the screen, and takes it away at once
+// when the view is hidden, disabled, destroyed or loads again.
+TEST_F(WebViewTest, APlatformSurfaceShowsTheLoadedPageOnlyWhileTheViewIsShown) {
+    struct Recording : WebViewSurface {
+        std::vector<std::string>* calls;
+        explicit Recording(std::vector<std::string>* c) : calls(c) {}
+        ~Recording() override { calls->push_back("gone"); }
+        void show(const std::string& html, const std::string& url, bool linksOutside, Rect screen) override {
+            calls->push_back("show " + std::to_string(html.size() > 0) + " " + url + " " + std::to_string(linksOutside) +
+                             " " + std::to_string(static_cast<int>(screen.x)) + "," +
+                             std::to_string(static_cast<int>(screen.y)) + " " + std::to_string(static_cast<int>(screen.w)) +
+                             "x" + std::to_string(static_cast<int>(screen.h)));
+        }
+        void hide() override { calls->push_back("hide"); }
+    };
+    std::vector<std::string> calls;
+    view->useSurface(std::make_unique<Recording>(&calls));
+    config.page = {"Seaside games", "Three more rooms.", "https://store.example/games", "See them"};
+    serve();
+    // The frame's centre is the screen's; 200 x 100 from (220, 518) of the screen's top-left.
+    view->setFrame({-100, -50, 200, 100});
+    view->openLinksExternally = true;
+    view->loadUrl(panelUrl());
+    view->show();
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide", "hide", "hide", "hide"})) << "nothing to show while it loads";
+    ASSERT_TRUE(settle());
+    const std::string shown = "show 1 " + panelUrl() + " 1 220,518 200x100";
+    ASSERT_EQ(calls.back(), shown);
+
+    calls.clear();
+    view->hide();
+    view->show();
+    view->gameObject()->setActive(false);
+    view->gameObject()->setActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hide", shown, "hide", shown}));
+
+    calls.clear();
+    view->loadUrl(panelUrl());
+    EXPECT_EQ(calls, std::vector<std::string>{"hide"}) << "the old page goes while the next loads";
+    finished.clear();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(calls.back(), shown);
+
+    calls.clear();
+    const std::string gone = panelUrl();
+    server.reset();
+    finished.clear();
+    view->loadUrl(gone);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(errors.empty());
+    EXPECT_EQ(calls.back(), "hide") << "a page error shows no page";
+
+    calls.clear();
+    w->destroy(view->gameObject());
+    w.frames(1);
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], "hide");
+    EXPECT_EQ(calls.back(), "gone");
+}

@@ -70,9 +70,10 @@
       villa.framesDrawn++;
       villa.frameTimes.push(workMs);
       if (villa.frameTimes.length > 600) villa.frameTimes.shift();
+      // Whatever comes first (the title, or the save's error screen) replaces the loading note.
+      document.body.classList.add('running');
       if (title && villa.firstFrameAt === null) {
         villa.firstFrameAt = performance.now();
-        document.body.classList.add('running');
         watchStart();
       }
     },
@@ -138,7 +139,7 @@
     if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
   }
   function wake() {
-    if (Module['_villa_wake']) Module['_villa_wake']();
+    if (Module['calledRun'] && Module['_villa_wake']) Module['_villa_wake']();
   }
   for (const type of ['touchstart', 'pointerdown', 'mousedown', 'keydown']) {
     window.addEventListener(type, () => {
@@ -148,6 +149,11 @@
   }
   for (const type of ['resize', 'focus', 'pageshow']) window.addEventListener(type, wake);
   document.addEventListener('visibilitychange', wake);
+  // A scripted run that hands the game to the player starts the frame loop from a resumed
+  // run, where the loop's start-up "unwind" reaches the page; it is the loop starting, not a fault.
+  window.addEventListener('error', (e) => {
+    if (e.error === 'unwind') e.preventDefault();
+  });
   // No menu on a long press, no zoom on a double tap or a pinch.
   for (const type of ['contextmenu', 'dblclick', 'gesturestart']) document.addEventListener(type, (e) => e.preventDefault());
 })();

@@ -10,6 +10,7 @@
 #include "platform/frame_loop.h"
 #include "platform/sdl_window.h"
 #include "platform/web/page.h"
+#include "platform/web/visibility.h"
 #include "platform/world.h"
 
 namespace engine {
@@ -68,14 +69,24 @@ void turn(void* arg) {
     }
 }
 
+// The caller's frames (the game's objects in main) stay where they are, their stack set aside
+// by asyncify, while the page calls the turns; unlike emscripten's simulated endless loop this
+// also works from a scripted run that asyncify itself resumed. Asyncify pauses the main loop
+// while it waits, so the loop is resumed once the wait has begun.
+EM_ASYNC_JS(void, waitForever, (), {
+    setTimeout(_emscripten_resume_main_loop);
+    await new Promise(() => {});
+});
+
 }  // namespace
 
 int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
-    // The loop outlives this call: the browser keeps calling its turns after main returns.
     theLoop = new BrowserLoop{window, std::move(client)};
     theLoop->lastTurn = theLoop->lastChange = emscripten_get_now();
+    web::followPageVisibility([] { return theLoop ? &theLoop->client.world() : nullptr; });
     web::setPageStatus("playing");
-    emscripten_set_main_loop_arg(turn, theLoop, 0, 1);
+    emscripten_set_main_loop_arg(turn, theLoop, 0, 0);
+    waitForever();
     return 0;
 }
 

@@ -1,4 +1,4 @@
-#include "platform/web/test_api.h"
+#include "platform/test_probes.h"
 
 #include <emscripten.h>
 
@@ -6,10 +6,12 @@
 
 #include "platform/web/save_store.h"
 
+// The page's side is web/lib/test_api.js.
+
 namespace {
 
-engine::web::TestProbes& probes() {
-    static auto* p = new engine::web::TestProbes;
+engine::TestProbes& probes() {
+    static auto* p = new engine::TestProbes;
     return *p;
 }
 
@@ -30,11 +32,11 @@ const char* reply(std::string text) {
 
 }  // namespace
 
-namespace engine::web {
+namespace engine {
 
-void setTestProbes(TestProbes p) { probes() = std::move(p); }
+void offerTestProbes(TestProbes p) { probes() = std::move(p); }
 
-}  // namespace engine::web
+}  // namespace engine
 
 extern "C" {
 

@@ -1,6 +1,7 @@
-// The game's side of the page's test API (window.villa.rect, .save(), .synced; the page's side
-// is web/lib/test_api.js): the game hands over how it finds an object on the screen and reads
-// its save, and the page asks through the functions exported here.
+// What a platform's test harness may ask the running game: where an object is shown and what
+// the save holds. The browser's page answers window.villa.rect and window.villa.save() with
+// them (platform/web/test_api.cpp, web/lib/test_api.js); the desktop's tests read the game
+// directly and take no probes.
 #pragma once
 #include <functional>
 #include <optional>
@@ -8,7 +9,7 @@
 
 #include "platform/math.h"
 
-namespace engine::web {
+namespace engine {
 
 struct TestProbes {
     // Where NAME is shown, in design pixels of the 640 x 1136 screen from its top-left corner.
@@ -17,6 +18,6 @@ struct TestProbes {
     std::function<std::string()> save;
 };
 
-void setTestProbes(TestProbes probes);
+void offerTestProbes(TestProbes probes);
 
 }  // namespace engine::web
