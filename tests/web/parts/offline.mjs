@@ -1,0 +1,40 @@
+// Installed once, the game starts and plays with no network: a first visit, then the server
+// gone and the browser started again on the same profile.
+import { launchBrowser, phonePage } from '../lib/browser.mjs';
+import { serveSite } from '../lib/site.mjs';
+import { openGame, rectOf, onScreen, touch } from '../lib/villa.mjs';
+
+export async function offline(ctx) {
+  const profile = ctx.newProfile();
+  const server = await serveSite({ site: ctx.site });
+  let browser = await launchBrowser(profile);
+  try {
+    const page = await phonePage(browser);
+    await openGame(page, server.url);
+    const ready = await page.evaluate(() =>
+      Promise.race([
+        navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false,
+        new Promise((r) => setTimeout(() => r(false), 20000)),
+      ]));
+    if (!ready) throw new Error('no service worker became ready on the first visit');
+  } finally {
+    await browser.close();
+    await server.stop();
+  }
+
+  browser = await launchBrowser(profile);
+  try {
+    const page = await phonePage(browser);
+    await openGame(page, server.url);
+    const shown = (n) => async () => onScreen(await rectOf(page, n));
+    const gone = (n) => async () => !(await rectOf(page, n));
+    await touch(page, 'StartBtn', shown('ChapterWindow'));
+    await touch(page, 'ChapterWindow', gone('ChapterWindow'));
+    await touch(page, 'a_table', shown('UpWindow/Show/w_a_table'));
+  } catch (err) {
+    throw new Error(`with the server gone: ${err.message}`);
+  } finally {
+    await browser.close();
+  }
+  return ['with the server gone the game started again from the service worker and opened a window'];
+}

@@ -1,0 +1,68 @@
+// The desktop's end-to-end plays, run inside the web build by its own autoplay runner.
+import fs from 'node:fs';
+import path from 'node:path';
+import { launchBrowser, phonePage, tail } from '../lib/browser.mjs';
+import { runPlay } from '../lib/villa.mjs';
+import { readPlay, relaunchCount, screenshotPlay, screenshotNames } from '../lib/plays.mjs';
+
+async function play(ctx, script, { expectReloads = 0, beforeLoad } = {}) {
+  const browser = await launchBrowser(ctx.newProfile());
+  try {
+    const page = await phonePage(browser);
+    if (beforeLoad) await beforeLoad(page);
+    const result = await runPlay(page, ctx.url, script, { timeoutMs: ctx.playTimeoutMs });
+    const said = page.villaLog.filter((l) => /autoplay: (passed|failed)/.test(l));
+    if (result.status !== 'passed') {
+      throw new Error(`${script}: ${result.failure}\n${tail(page.villaLog)}`);
+    }
+    if (!said.some((l) => l.endsWith('autoplay: passed'))) {
+      throw new Error(`${script} passed but the console never said "autoplay: passed"`);
+    }
+    if (result.reloads !== expectReloads) {
+      throw new Error(`${script} has ${expectReloads} relaunches but the page loaded ${result.reloads} times again`);
+    }
+    return result;
+  } finally {
+    await browser.close();
+  }
+}
+
+export async function walkthrough(ctx) {
+  const r = await play(ctx, '/plays/walkthrough.play');
+  return [`walkthrough.play passed from a fresh profile through EndingScene in ${(r.ms / 1000).toFixed(1)} s`];
+}
+
+export async function relaunchPlay(ctx) {
+  const name = 'hint_unlock_relaunch.play';
+  const reloads = relaunchCount(readPlay(name));
+  const r = await play(ctx, `/plays/${name}`, { expectReloads: reloads });
+  return [`${name} passed with ${reloads} relaunch(es) as page reloads in ${(r.ms / 1000).toFixed(1)} s`];
+}
+
+// The walkthrough again with its screenshot lines answered by real browser screenshots at
+// the phone's size (390 x 844 CSS pixels, three device pixels to each).
+export async function phoneScreenshots(ctx) {
+  const script = ctx.plays.write('phone_screenshots.play', screenshotPlay());
+  const taken = [];
+  const outDir = ctx.screenshotsDir;
+  await play(ctx, script, {
+    beforeLoad: async (page) => {
+      await page.exposeFunction('villaTestScreenshot', async (name) => {
+        if (!screenshotNames.includes(name)) throw new Error(`unexpected screenshot ${name}`);
+        await page.screenshot({ path: path.join(outDir, `${name}.png`) });
+        taken.push(name);
+      });
+      await page.evaluateOnNewDocument(() => {
+        window.villa = window.villa || {};
+        window.villa.onScreenshot = (name) => window.villaTestScreenshot(name);
+      });
+    },
+  });
+  const missing = screenshotNames.filter((n) => !taken.includes(n));
+  if (missing.length) throw new Error(`the page never asked for ${missing.join(', ')} (window.villa.onScreenshot)`);
+  for (const n of screenshotNames) {
+    const size = fs.statSync(path.join(outDir, `${n}.png`)).size;
+    if (size < 10000) throw new Error(`${n}.png is ${size} bytes: a blank page?`);
+  }
+  return [`${taken.length} screenshots in ${path.relative(ctx.repoRoot, outDir)}: ${taken.join(', ')}`];
+}
