@@ -1,7 +1,5 @@
 #include "platform/language.h"
 
-#include <cstdlib>
-
 #include "platform/log.h"
 #include "platform/preference_store.h"
 
@@ -9,12 +7,6 @@ namespace engine {
 
 Language languageOfLocale(std::string_view locale) {
     return locale.starts_with("ja") ? Language::Japanese : Language::English;
-}
-
-std::string deviceLocale() {
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-        if (const char* value = std::getenv(name); value && *value) return value;
-    return {};
 }
 
 std::string_view languageCode(Language language) { return language == Language::Japanese ? "ja" : "en"; }
