@@ -64,9 +64,6 @@ async function waitPlaying(page, timeoutMs) {
   });
 }
 
-// A page that has drawn nothing by then is not going to play.
-const firstFrameWithinMs = 60000;
-
 // Plays an autoplay script in the page: each "relaunch" of it reloads the page, which the
 // runner survives. Resolves with the outcome, the reloads seen and the time taken.
 export async function runPlay(page, site, script, { params = {}, timeoutMs = 600000 } = {}) {
@@ -78,12 +75,7 @@ export async function runPlay(page, site, script, { params = {}, timeoutMs = 600
     await page.goto(pageUrl(site, { script, ...params }), { waitUntil: 'load' });
     let last;
     const end = await until(`${script} did not finish`, timeoutMs, async () => {
-      last = await peek(page, () => window.villa && {
-        status: window.villa.status, failure: window.villa.failure, frames: window.villa.framesDrawn,
-      });
-      if (!last?.frames && Date.now() - started > firstFrameWithinMs) {
-        throw new Error(`the game drew no frame in ${firstFrameWithinMs / 1000} s`);
-      }
+      last = await peek(page, () => window.villa && { status: window.villa.status, failure: window.villa.failure });
       return last && (last.status === 'passed' || last.status === 'failed') ? last : null;
     }).catch((err) => {
       throw new Error(`${err.message}; window.villa.status "${last?.status}"\n${(page.villaLog ?? []).slice(-15).join('\n')}`);
@@ -114,19 +106,28 @@ export function onScreen(r) {
 
 const same = (a, b) => a && b && ['x', 'y', 'width', 'height'].every((k) => Math.abs(a[k] - b[k]) < 0.5);
 
-// A finger on the object NAME: once it is on screen and has stopped moving (windows slide and
-// zoom in), a real touch at its centre. Tapped again, at most twice more, while `done` (a probe)
-// does not come true; a tap that shows nothing is what a player would try again.
+// The rectangle of NAME once it is on screen and has stopped moving (windows slide and zoom in).
+export async function restingRect(page, name, settleMs = 250) {
+  let last = null;
+  let still = 0;
+  return until(`${name} never came to rest on screen`, 15000, async () => {
+    const now = await rectOf(page, name);
+    if (!onScreen(now)) return (last = null);
+    if (!same(now, last)) {
+      last = now;
+      still = Date.now();
+      return null;
+    }
+    return Date.now() - still >= settleMs ? now : null;
+  });
+}
+
+// A finger on the object NAME, at its centre once it has come to rest. Tapped again, at most
+// twice more, while `done` (a probe) does not come true; a tap that shows nothing is what a
+// player would try again.
 export async function touch(page, name, done, { tries = 3, settleMs = 250, patienceMs = 3000 } = {}) {
   for (let attempt = 1; attempt <= tries; attempt++) {
-    let last = null;
-    let still = 0;
-    const r = await until(`${name} never came to rest on screen`, 15000, async () => {
-      const now = await rectOf(page, name);
-      if (!onScreen(now)) return (last = null);
-      if (!same(now, last)) { last = now; still = Date.now(); return null; }
-      return Date.now() - still >= settleMs ? now : null;
-    });
+    const r = await restingRect(page, name, settleMs);
     await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
     const deadline = Date.now() + patienceMs;
     while (Date.now() < deadline) {

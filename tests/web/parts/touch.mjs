@@ -3,7 +3,7 @@
 // are being taken, every reopen showing the save whole: every step or none of it.
 import fs from 'node:fs';
 import { launchBrowser, killBrowser, phonePage } from '../lib/browser.mjs';
-import { openGame, reloadGame, readSave, rectOf, onScreen, touch, sleep, waitSynced } from '../lib/villa.mjs';
+import { openGame, reloadGame, readSave, rectOf, onScreen, restingRect, touch, sleep, waitSynced } from '../lib/villa.mjs';
 
 const shown = (page, name) => async () => onScreen(await rectOf(page, name));
 const gone = (page, name) => async () => !(await rectOf(page, name));
@@ -212,8 +212,7 @@ export async function touchTest(ctx) {
       }
       const step = killSteps[at];
       await step.go(page);
-      const r = await rectOf(page, step.tap);
-      if (!onScreen(r)) throw new Error(`${step.tap} is not on screen for ${step.name}`);
+      const r = await restingRect(page, step.tap);
       const delay = Math.floor(rng() * ctx.killWindowMs);
       await page.touchscreen.tap(r.x + r.width / 2, r.y + r.height / 2);
       await sleep(delay);
