@@ -1,7 +1,9 @@
 // The browser tests of the web build: serves the built site with the end-to-end plays and
 // runs each test in Debian's chromium, with a fresh profile (a fresh install) unless a test
 // reopens its own. Prints what each took and what failed; exits 1 on any failure.
-//   node tests/web/run.mjs [--site DIR] [--only NAME]... [--seed N] [--kills N]
+//   node tests/web/run.mjs [--site DIR] [--only NAME]... [--seed N] [--kills N] [--screenshots DIR]
+// The walkthrough's phone screenshots go to a scratch folder unless --screenshots names one
+// (docs/screenshots to take the README's pictures again).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -9,7 +11,7 @@ import { parseArgs } from 'node:util';
 import { repoRoot } from './lib/paths.mjs';
 import { serveSite } from './lib/site.mjs';
 import { playsFolder } from './lib/plays.mjs';
-import { walkthrough, relaunchPlay, phoneScreenshots } from './parts/plays.mjs';
+import { walkthrough, relaunchPlay } from './parts/plays.mjs';
 import { touchTest } from './parts/touch.mjs';
 import { offline } from './parts/offline.mjs';
 
@@ -17,7 +19,6 @@ const tests = {
   walkthrough,
   relaunch: relaunchPlay,
   touch: touchTest,
-  screenshots: phoneScreenshots,
   offline,
 };
 
@@ -27,6 +28,7 @@ const { values: opt } = parseArgs({
     only: { type: 'string', multiple: true },
     seed: { type: 'string', default: '1' },
     kills: { type: 'string', default: '6' },
+    screenshots: { type: 'string' },
   },
 });
 const chosen = opt.only ?? Object.keys(tests);
@@ -47,7 +49,7 @@ const ctx = {
   site,
   plays,
   repoRoot,
-  screenshotsDir: path.join(repoRoot, 'docs', 'screenshots'),
+  screenshotsDir: opt.screenshots ? path.resolve(opt.screenshots) : path.join(work, 'screenshots'),
   seed: Number(opt.seed),
   kills: Number(opt.kills),
   killWindowMs: 600,

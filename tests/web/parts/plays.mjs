@@ -27,11 +27,6 @@ async function play(ctx, script, { expectReloads = 0, beforeLoad } = {}) {
   }
 }
 
-export async function walkthrough(ctx) {
-  const r = await play(ctx, '/plays/walkthrough.play');
-  return [`walkthrough.play passed from a fresh profile through EndingScene in ${(r.ms / 1000).toFixed(1)} s`];
-}
-
 export async function relaunchPlay(ctx) {
   const name = 'hint_unlock_relaunch.play';
   const reloads = relaunchCount(readPlay(name));
@@ -39,12 +34,14 @@ export async function relaunchPlay(ctx) {
   return [`${name} passed with ${reloads} relaunch(es) as page reloads in ${(r.ms / 1000).toFixed(1)} s`];
 }
 
-// The walkthrough again with its screenshot lines answered by real browser screenshots at
-// the phone's size (390 x 844 CSS pixels, three device pixels to each).
-export async function phoneScreenshots(ctx) {
+// walkthrough.play from a fresh profile (a fresh install) to the ending, with screenshot lines
+// on the way answered by real browser screenshots at the phone's size (390 x 844 CSS pixels,
+// three device pixels to each): one run of the whole game stands in for both.
+export async function walkthrough(ctx) {
   const script = ctx.plays.write('phone_screenshots.play', screenshotPlay());
   const taken = [];
   const outDir = ctx.screenshotsDir;
+  fs.mkdirSync(outDir, { recursive: true });
   await play(ctx, script, {
     beforeLoad: async (page) => {
       await page.exposeFunction('villaTestScreenshot', async (name) => {
@@ -64,5 +61,6 @@ export async function phoneScreenshots(ctx) {
     const size = fs.statSync(path.join(outDir, `${n}.png`)).size;
     if (size < 10000) throw new Error(`${n}.png is ${size} bytes: a blank page?`);
   }
-  return [`${taken.length} screenshots in ${path.relative(ctx.repoRoot, outDir)}: ${taken.join(', ')}`];
+  return [`walkthrough.play passed from a fresh profile through EndingScene`,
+    `${taken.length} screenshots in ${outDir}: ${taken.join(', ')}`];
 }
