@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/http_csv_loader.h"
+#include "data/records.h"
 #include "platform/sqlite_database.h"
 #include "platform/log.h"
 #include "platform/world.h"
