@@ -1,8 +1,10 @@
 // Serves the web build: node web/serve.mjs --root DIR [--port N] [--host ADDR]
 //                                           [--extra-root /PREFIX=DIR]... [--threads]
 // Correct types (the browser compiles .wasm while it downloads only as application/wasm),
-// gzip when the browser takes it, no caching by the browser itself (the service worker keeps
-// the game), and the isolation headers that shared memory needs only when asked to.
+// gzip when the browser takes it, the browser asked to check each file with us before it uses
+// its own copy (the service worker keeps the game; an unchanged file is answered with a bare
+// 304, so filling the worker's cache after the page's first load transfers nothing again), and
+// the isolation headers that shared memory needs only when asked to.
 import http from 'node:http';
 import os from 'node:os';
 import fs from 'node:fs';
@@ -53,6 +55,13 @@ function resolve(roots, pathname) {
   return null;
 }
 
+// If-None-Match lists the tags of the copies the browser holds (weak comparison).
+function unchanged(ifNoneMatch, etag) {
+  if (!ifNoneMatch) return false;
+  const tag = (t) => t.trim().replace(/^W\//, '');
+  return ifNoneMatch.split(',').some((t) => t.trim() === '*' || tag(t) === tag(etag));
+}
+
 let options;
 try {
   options = parseArgs(process.argv.slice(2));
@@ -84,6 +93,14 @@ const server = http.createServer((req, res) => {
     if (options.threads) {
       headers['Cross-Origin-Opener-Policy'] = 'same-origin';
       headers['Cross-Origin-Embedder-Policy'] = 'require-corp';
+    }
+    // Weak, as the gzip-compressed body differs from the file byte for byte; a new build's file
+    // has a new size or time.
+    headers.ETag = `W/"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    headers['Last-Modified'] = stat.mtime.toUTCString();
+    if (unchanged(req.headers['if-none-match'], headers.ETag)) {
+      res.writeHead(304, headers).end();
+      return;
     }
     const gzip = compressible.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
     if (gzip) headers['Content-Encoding'] = 'gzip';

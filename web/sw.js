@@ -1,6 +1,8 @@
 // The service worker: the first visit keeps every file of the game in a cache named after
 // this build, and later visits start from that cache, with or without a network. A new build
-// has a new name, so its files replace the old ones once it is installed.
+// has a new name, so its files replace the old ones once it is installed. The page installs it
+// after it has loaded the game, so filling the cache revalidates the browser's copies (the
+// server answers 304 for each unchanged file) rather than downloading them again.
 'use strict';
 const version = '__VILLA_VERSION__';
 const files = __VILLA_FILES__;

@@ -43,8 +43,8 @@ int runScript(GameApp& app, engine::SdlWindow* window) {
     };
     auto present = [&] {
         if (!window->pump(app.world())) return false;
-        window->present(app.world());
-        engine::scriptFrameShown();
+        const bool drawn = window->present(app.world());
+        engine::scriptFrameShown(app.world(), drawn);
         return true;
     };
     AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());

@@ -9,8 +9,9 @@ namespace engine {
 
 // The number of the last line already played before the process started (0: none).
 int scriptLinesDone();
-// After each frame a windowed scripted run has shown.
-void scriptFrameShown();
+// After each frame of `world` a windowed scripted run has presented; `drawn` when it reached
+// the screen (an unchanged frame is not drawn again).
+void scriptFrameShown(const World& world, bool drawn);
 // A relaunch done by the platform itself: true when it has thrown the process away and will
 // start the script again after `lineNumber`; false where the game relaunches in-process.
 bool relaunchProcess(int lineNumber);

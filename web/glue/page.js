@@ -112,6 +112,14 @@
     FS.writeFile(file, new Uint8Array(await answer.arrayBuffer()));
   }
 
+  // The service worker keeps the game for visits with no network. It is installed once the
+  // page has every file: its cache is then filled from the browser's own copies, each checked
+  // with the server (a bare 304 for an unchanged file), so a first visit downloads each once.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || location.protocol === 'file:') return;
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('the game cannot be kept for offline play: ' + e));
+  }
+
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     addRunDependency('villa-files');
     FS.mkdir(assets);
@@ -122,6 +130,7 @@
       () => {
         if (scriptUrl) villa.status = 'running';
         removeRunDependency('villa-files');
+        keepForOffline();
       },
       (e) => {
         const why = 'the game could not be loaded: ' + e.message;

@@ -62,7 +62,7 @@ void turn(void* arg) {
     const bool drawn = loop.window.present(loop.client.world());
     if (drawn) {
         loop.lastChange = now;
-        web::frameDrawn(emscripten_get_now() - now, loop.client.world().activeSceneName() == "TitleScene");
+        web::frameDrawn(emscripten_get_now() - now, loop.client.world());
         if (loop.idle) becomeIdle(loop, false);
     } else if (!loop.idle && now - loop.lastChange > kIdleAfterMs) {
         becomeIdle(loop, true);

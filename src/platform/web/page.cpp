@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include "platform/world.h"
+
 namespace engine::web {
 namespace {
 
@@ -13,6 +15,8 @@ EM_JS(void, pageFrame, (double workMs, int title), { Module['villaPage'].frame(w
 
 void setPageStatus(const std::string& status) { pageStatus(status.c_str()); }
 void reportScriptFailure(const std::string& why) { pageFailure(why.c_str()); }
-void frameDrawn(double workMs, bool title) { pageFrame(workMs, title ? 1 : 0); }
+void frameDrawn(double workMs, const World& world) {
+    pageFrame(workMs, world.activeSceneName() == "TitleScene" ? 1 : 0);
+}
 
 }  // namespace engine::web

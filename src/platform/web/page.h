@@ -4,13 +4,18 @@
 #pragma once
 #include <string>
 
+namespace engine {
+class World;
+}
+
 namespace engine::web {
 
 // "loading", "running", "passed", "failed" or "playing".
 void setPageStatus(const std::string& status);
 // A scripted run's failure, also written to the console as "autoplay: failed: <why>".
 void reportScriptFailure(const std::string& why);
-// A frame reached the screen after `workMs` of work; `title` when it shows the title.
-void frameDrawn(double workMs, bool title);
+// A frame of `world` reached the screen after `workMs` of work; the frame loop and a scripted
+// run both report theirs here, so the page counts and times them alike.
+void frameDrawn(double workMs, const World& world);
 
 }  // namespace engine::web

@@ -7,6 +7,7 @@
 #include <emscripten.h>
 
 #include "platform/web/page.h"
+#include "platform/world.h"
 
 namespace engine {
 namespace {
@@ -22,11 +23,17 @@ EM_ASYNC_JS(int, pageScreenshot, (const char* file), {
 
 int scriptLinesDone() { return pageLinesDone(); }
 
-void scriptFrameShown() {
-    static double lastTurn = emscripten_get_now();
-    if (emscripten_get_now() - lastTurn < 1000.0 / 60.0) return;
+void scriptFrameShown(const World& world, bool drawn) {
+    // A frame's work is what the run did since the previous frame, its turns given to the page
+    // left out.
+    static double lastFrame = emscripten_get_now();
+    static double lastTurn = lastFrame;
+    const double now = emscripten_get_now();
+    if (drawn) web::frameDrawn(now - lastFrame, world);
+    lastFrame = now;
+    if (now - lastTurn < 1000.0 / 60.0) return;
     emscripten_sleep(0);
-    lastTurn = emscripten_get_now();
+    lastTurn = lastFrame = emscripten_get_now();
 }
 
 bool relaunchProcess(int lineNumber) {

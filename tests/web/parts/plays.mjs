@@ -40,12 +40,21 @@ export async function relaunchPlay(ctx) {
 export async function walkthrough(ctx) {
   const script = ctx.plays.write('phone_screenshots.play', screenshotPlay());
   const taken = [];
+  const wrong = [];
   const outDir = ctx.screenshotsDir;
   fs.mkdirSync(outDir, { recursive: true });
   await play(ctx, script, {
     beforeLoad: async (page) => {
       await page.exposeFunction('villaTestScreenshot', async (name) => {
         if (!screenshotNames.includes(name)) throw new Error(`unexpected screenshot ${name}`);
+        // The scripted run tells the page of its frames as a player's loop does.
+        const shown = await page.evaluate(() => ({
+          frames: window.villa.framesDrawn,
+          note: getComputedStyle(document.getElementById('note')).display,
+        }));
+        if (!(shown.frames > 0) || shown.note !== 'none') {
+          wrong.push(`${name}: ${shown.frames} frames drawn, the loading note ${shown.note === 'none' ? 'gone' : 'still shown'}`);
+        }
         await page.screenshot({ path: path.join(outDir, `${name}.png`) });
         taken.push(name);
       });
@@ -55,6 +64,7 @@ export async function walkthrough(ctx) {
       });
     },
   });
+  if (wrong.length) throw new Error(`the page did not follow the run's frames: ${wrong.join('; ')}`);
   const missing = screenshotNames.filter((n) => !taken.includes(n));
   if (missing.length) throw new Error(`the page never asked for ${missing.join(', ')} (window.villa.onScreenshot)`);
   for (const n of screenshotNames) {
