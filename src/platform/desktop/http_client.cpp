@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/http_request.h"
 #include "platform/http_url.h"
 
 namespace engine {
@@ -35,13 +36,6 @@ namespace {
 constexpr const char* systemCaBundle = "/etc/ssl/certs/ca-certificates.crt";
 // How long the destructor waits for cut-off workers to leave.
 constexpr auto teardownWait = std::chrono::milliseconds(200);
-
-HttpResponse failure(std::string error) {
-    HttpResponse r;
-    r.networkError = true;
-    r.error = std::move(error);
-    return r;
-}
 
 std::unique_ptr<httplib::ClientImpl> makeClient(const HttpUrl& url, const std::filesystem::path& caFile,
                                                 double timeoutSeconds) {
@@ -77,7 +71,7 @@ HttpResponse toResponse(const httplib::Result& result, const httplib::ClientImpl
             error += verify == X509_V_OK ? std::string(" (certificate does not match the host)")
                                          : " (" + std::string(X509_verify_cert_error_string(verify)) + ")";
         }
-        return failure(error);
+        return networkFailure(error);
     }
     HttpResponse r;
     r.status = result->status;
@@ -119,11 +113,10 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
         });
     };
 
-    std::string fault;
-    std::optional<HttpUrl> parsed = parseHttpUrl(url, fault);
-    if (!parsed || !(timeoutSeconds > 0) || !std::isfinite(timeoutSeconds)) {
-        std::string why = parsed ? "bad timeout " + std::to_string(timeoutSeconds) : fault;
-        deliver(shared_, std::move(done), failure("GET " + url + ": " + why));
+    HttpResponse refused;
+    std::optional<HttpUrl> parsed = checkedGet(url, timeoutSeconds, refused);
+    if (!parsed) {
+        deliver(shared_, std::move(done), std::move(refused));
         return;
     }
 
@@ -146,7 +139,7 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
                 response = toResponse(result, *client, target);
             }
         } catch (const std::exception& e) {
-            response = failure(e.what());
+            response = networkFailure(e.what());
         }
         if (!response.error.empty()) response.error = "GET " + url + ": " + response.error;
         deliver(shared, std::move(done), std::move(response));
@@ -165,7 +158,7 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
             std::lock_guard lock(shared_->mutex);
             --shared_->workers;
         }
-        deliver(shared_, std::move(done), failure("GET " + url + ": no worker thread (" + e.what() + ")"));
+        deliver(shared_, std::move(done), networkFailure("GET " + url + ": no worker thread (" + e.what() + ")"));
     }
 }
 

@@ -4,11 +4,11 @@
 // are the desktop client's.
 #include <emscripten.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <map>
 
 #include "platform/http_client.h"
+#include "platform/http_request.h"
 #include "platform/http_url.h"
 
 namespace engine {
@@ -103,13 +103,6 @@ EM_JS(void, villa_fetch_abort, (int id), {
     if (controller) controller.abort();
 });
 
-HttpResponse failure(std::string error) {
-    HttpResponse r;
-    r.networkError = true;
-    r.error = std::move(error);
-    return r;
-}
-
 std::string fetchUrl(const HttpUrl& u) {
     const bool ipv6 = u.host.find(':') != std::string::npos;
     return std::string(u.https ? "https://" : "http://") + (ipv6 ? "[" + u.host + "]" : u.host) + ":" +
@@ -146,11 +139,10 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
             if (shared->alive) done(std::move(response));
         });
     };
-    std::string fault;
-    std::optional<HttpUrl> parsed = parseHttpUrl(url, fault);
-    if (!parsed || !(timeoutSeconds > 0) || !std::isfinite(timeoutSeconds)) {
-        std::string why = parsed ? "bad timeout " + std::to_string(timeoutSeconds) : fault;
-        deliver(shared_, std::move(done), failure("GET " + url + ": " + why));
+    HttpResponse refused;
+    std::optional<HttpUrl> parsed = checkedGet(url, timeoutSeconds, refused);
+    if (!parsed) {
+        deliver(shared_, std::move(done), std::move(refused));
         return;
     }
     const int id = nextRequest++;
@@ -168,7 +160,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void villa_fetch_done(int id, int status, char* 
     using namespace engine;
     HttpResponse response;
     if (error) {
-        response = failure(error);
+        response = networkFailure(error);
     } else {
         response.status = status;
         if (body) response.body.assign(body, static_cast<size_t>(length));
