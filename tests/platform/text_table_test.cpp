@@ -8,6 +8,7 @@
 
 #include "platform/language.h"
 #include "platform/preference_store.h"
+#include "support/scoped_env.h"
 #include "platform/temp_folder.h"
 #include "scene/room_feedback.h"
 
@@ -85,23 +86,6 @@ TEST(TextTable, EveryCodeTextIsListedForTheContentCheck) {
     EXPECT_NE(std::find(all.begin(), all.end(), room_feedback::LOCKED_TEXT.c_str()), all.end());
 }
 
-// Sets an environment variable for the length of a test, as it was before afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value, 1);
-        else ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(DeviceLanguage, LcAllThenLcMessagesThenLangAndJapaneseOnlyForJa) {
     struct Case {
@@ -121,7 +105,7 @@ TEST(DeviceLanguage, LcAllThenLcMessagesThenLangAndJapaneseOnlyForJa) {
     for (auto& c : cases) {
         SCOPED_TRACE(std::string(c.lcAll ? c.lcAll : "-") + " " + (c.lcMessages ? c.lcMessages : "-") + " " +
                      (c.lang ? c.lang : "-"));
-        ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
+        test_support::ScopedEnv all("LC_ALL", c.lcAll), messages("LC_MESSAGES", c.lcMessages), lang("LANG", c.lang);
         EXPECT_EQ(engine::deviceLanguage(), c.expected);
     }
     EXPECT_EQ(engine::languageOfLocale("ja-JP"), Language::Japanese);  // a browser's tag

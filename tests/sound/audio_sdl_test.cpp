@@ -18,6 +18,7 @@
 #include "platform/temp_folder.h"
 #include "synth/recipe.h"
 #include "synth/render.h"
+#include "support/scoped_env.h"
 #include "support/test_world.h"
 #include "synth/wav_writer.h"
 
@@ -30,22 +31,6 @@ std::string wavOf(const std::string& recipeText) {
     return recipe ? synth::encodeWav(synth::render(*recipe)) : std::string();
 }
 
-// Sets an environment variable while it lives.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = ::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 int loudestSample(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -64,8 +49,8 @@ int loudestSample(const std::filesystem::path& file) {
 TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
     test_support::TempFolder folder;
     const auto capture = folder / "output.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
     std::string error;
     auto device = engine::SdlAudioBackend::open(&error);
     if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
@@ -101,8 +86,8 @@ TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
 TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
     test_support::TempFolder folder;
     const auto capture = folder / "output.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
     std::string error;
     auto device = engine::SdlAudioBackend::open(&error);
     if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
@@ -133,8 +118,8 @@ TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
 TEST(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
     test_support::TempFolder folder;
     const auto capture = folder / "output.raw";
-    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
     std::string error;
     auto device = engine::SdlAudioBackend::open(&error);
     if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
@@ -157,7 +142,7 @@ TEST(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
 
 TEST(AudioBackendFactory, WithoutASoundDeviceTheGameRunsOnTheNullBackend) {
     testing_support::TestWorld w;  // records the log
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     auto audio = engine::makeAudioBackend(false);
     EXPECT_NE(dynamic_cast<engine::NullAudioBackend*>(audio.get()), nullptr);
     EXPECT_TRUE(w.logged("audio: no sound device"));
