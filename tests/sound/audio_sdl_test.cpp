@@ -46,14 +46,29 @@ int loudestSample(const std::filesystem::path& file) {
     return loudest;
 }
 
-TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
+// Each test plays into a fresh capture file through the disk driver.
+class SdlAudio : public testing::Test {
+protected:
+    void SetUp() override {
+        device = engine::SdlAudioBackend::open(&error);
+        if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+    }
+
+    // The loudest sample the device wrote; closing the device first finishes the capture.
+    int loudestHeard() {
+        device.reset();
+        return loudestSample(capture);
+    }
+
     test_support::TempFolder folder;
-    const auto capture = folder / "output.raw";
-    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
+    const std::filesystem::path capture = folder / "output.raw";
+    test_support::ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
+    test_support::ScopedEnv file{"SDL_DISKAUDIOFILE", capture.string()};
     std::string error;
-    auto device = engine::SdlAudioBackend::open(&error);
-    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+    std::shared_ptr<engine::SdlAudioBackend> device;
+};
+
+TEST_F(SdlAudio, MusicAndAnEffectReachTheDevice) {
 
     ASSERT_TRUE(device->loadClip("tune", wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"),
                                  engine::ClipUse::Music, &error))
@@ -75,22 +90,13 @@ TEST(SdlAudio, MusicAndAnEffectReachTheDevice) {
     EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel)) << "the music loops";
     device->stop(engine::AudioBackend::musicChannel);
     EXPECT_FALSE(device->isPlaying(engine::AudioBackend::musicChannel));
-    device.reset();  // closes the device, which finishes the capture
-
-    EXPECT_GT(loudestSample(capture), 1000) << "the captured output is silent";
+    EXPECT_GT(loudestHeard(), 1000) << "the captured output is silent";
 }
 
 // Clips loaded from a bundle come with what keeps the bundle's data: streamed music holds it
 // while the clip lives and reads the samples from there, an effect is decoded at once and
 // lets it go.
-TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
-    test_support::TempFolder folder;
-    const auto capture = folder / "output.raw";
-    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
-    std::string error;
-    auto device = engine::SdlAudioBackend::open(&error);
-    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+TEST_F(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
 
     auto tune = std::make_shared<const std::string>(
         wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"));
@@ -109,20 +115,11 @@ TEST(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
     ASSERT_TRUE(device->loadClip("tune", wavOf("voice v sustain=1\nnotes v 0 C4:1\n"), engine::ClipUse::Music, &error))
         << error;
     EXPECT_TRUE(tuneHeld.expired()) << "a replaced clip still holds its old bytes";
-    device.reset();
-
-    EXPECT_GT(loudestSample(capture), 1000) << "the streamed music was not heard";
+    EXPECT_GT(loudestHeard(), 1000) << "the streamed music was not heard";
 }
 
 // The shipped music is Ogg Vorbis, streamed from the bundle's mapping as it plays.
-TEST(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
-    test_support::TempFolder folder;
-    const auto capture = folder / "output.raw";
-    test_support::ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-    test_support::ScopedEnv file("SDL_DISKAUDIOFILE", capture.string());
-    std::string error;
-    auto device = engine::SdlAudioBackend::open(&error);
-    if (!device) GTEST_SKIP() << "the disk audio driver cannot open: " << error;
+TEST_F(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
     auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "bgm", &error);
     ASSERT_TRUE(bundle) << error;
 
@@ -135,9 +132,7 @@ TEST(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
     ASSERT_TRUE(device->play(engine::AudioBackend::musicChannel, "mainbgm"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel));
-    device.reset();
-
-    EXPECT_GT(loudestSample(capture), 1000) << "the Ogg music was not heard";
+    EXPECT_GT(loudestHeard(), 1000) << "the Ogg music was not heard";
 }
 
 TEST(AudioBackendFactory, WithoutASoundDeviceTheGameRunsOnTheNullBackend) {
