@@ -1,6 +1,7 @@
 // The bag on the beach: three digits shown by the unlocked notebook computer, which is used up
 // by opening it; the open bag then takes the bag window's name.
 #pragma once
+#include "platform/game_object.h"
 #include "puzzles/base/widget_lock.h"
 
 class w_c_bag_input_box : public WidgetLock {

@@ -1,6 +1,7 @@
 // The sunbather's case: four marks from the cleaned deck floor; the open case then takes the
 // case window's name.
 #pragma once
+#include "platform/game_object.h"
 #include "puzzles/base/widget_lock.h"
 
 class w_c_case_input_box : public WidgetLock {

@@ -2,6 +2,7 @@
 // from the note in the case. Unlocked, the notebook's screen takes the lock window's name and
 // is shown in its place.
 #pragma once
+#include "platform/game_object.h"
 #include "puzzles/base/widget_lock.h"
 
 class w_c_note_pc_input_box : public WidgetLock {

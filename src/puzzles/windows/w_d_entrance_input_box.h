@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "platform/game_object.h"
 #include "puzzles/base/slot_lock.h"
 
 class w_d_entrance_input_box : public SlotLock {
