@@ -5,6 +5,8 @@
 # on an include it does not make, or that has no guard, fails to compile. The sources use LINK
 # for their include paths and definitions, and no precompiled headers, so that nothing a header
 # forgot is there by chance. Built only when asked for: `cmake --build BUILD --target TARGET`.
+set(VILLA_HEADER_CHECK_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+
 function(villa_check_headers target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "ROOT;ONLY" "EXCLUDE;LINK")
   file(GLOB_RECURSE headers CONFIGURE_DEPENDS RELATIVE ${arg_ROOT} ${arg_ROOT}/*.h)
