@@ -22,8 +22,8 @@
 #include "platform/ui/text.h"
 #include "platform/ui/text_style.h"
 #include "platform/world.h"
-#include "puzzles/look_atari.h"
-#include "puzzles/w_item_use_common.h"
+#include "puzzles/base/look_atari.h"
+#include "puzzles/base/w_item_use_common.h"
 #include "scene/room_feedback.h"
 #include "scene/stat_picture.h"
 

@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "platform/world.h"
+
 namespace engine {
 
 // The number of the last line already played before the process started (0: none).

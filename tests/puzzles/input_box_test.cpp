@@ -1,6 +1,6 @@
 // The code-lock widget: slot cycling, the one-second success, the clear conditions, the three
 // variants and the asynchronous symbol pictures.
-#include "puzzles/input_box.h"
+#include "puzzles/base/input_box.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +21,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
-#include "puzzles/input_box_fish.h"
-#include "puzzles/input_box_keycase.h"
-#include "puzzles/input_box_reheater.h"
-#include "puzzles/symbol_pictures.h"
+#include "puzzles/base/input_box_fish.h"
+#include "puzzles/base/input_box_keycase.h"
+#include "puzzles/base/input_box_reheater.h"
+#include "puzzles/base/symbol_pictures.h"
 #include "sound/sound_manager.h"
 #include "support/test_world.h"
 

@@ -14,7 +14,7 @@
 #include "data/singleton.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "puzzles/standalone_lock.h"
+#include "puzzles/base/standalone_lock.h"
 #include "scene/area_scene_fixture.h"
 #include "sound/sound_manager.h"
 

@@ -10,9 +10,9 @@
 
 #include "platform/ui/button.h"
 #include "puzzles/lock_room.h"
-#include "puzzles/w_b_wood_box_input_box.h"
-#include "puzzles/w_d_entrance_input_box.h"
-#include "puzzles/w_d_shell_input_box.h"
+#include "puzzles/windows/w_b_wood_box_input_box.h"
+#include "puzzles/windows/w_d_entrance_input_box.h"
+#include "puzzles/windows/w_d_shell_input_box.h"
 
 namespace {
 

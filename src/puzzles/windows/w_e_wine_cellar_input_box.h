@@ -1,0 +1,15 @@
+// The wine cellar door's digit lock: the iron plate over the letter gives the digits, and the
+// plate is used up by the opening.
+#pragma once
+#include "puzzles/base/w_input_box_common.h"
+
+class w_e_wine_cellar_input_box : public w_input_box_common {
+public:
+    static constexpr const char* TAG = "w_e_wine_cellar_input_box";
+    w_e_wine_cellar_input_box() : w_input_box_common(TAG) {}
+
+    void setConditions() override;
+    void InitTask(const std::string& stat) override;
+    void _Inputbox_setup_complete() override;
+    void _Inputbox_success() override;
+};
