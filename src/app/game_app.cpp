@@ -14,6 +14,7 @@
 #include "platform/text_table.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/registry.h"
 #include "platform/resource_bundle.h"
 #include "platform/settings.h"
 
@@ -80,6 +81,14 @@ void GameApp::openResourcesInBackground() {
 }
 
 bool GameApp::prepare(std::string& error) {
+    // A class registered with a base that is not there would play on without every operation
+    // it inherits, and fail only where the player meets one: such a build does not start.
+    if (auto problems = engine::Registry::instance().verify(); !problems.empty()) {
+        error = "the game's classes are registered wrongly:";
+        for (const std::string& p : problems) error += "\n  " + p;
+        engine::Log::write(error);
+        return false;
+    }
     OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
     if (!opened.bundle) {
         error = opened.error;
