@@ -91,7 +91,11 @@ bool GameApp::prepare(std::string& error) {
     }
     OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
     if (!opened.bundle) {
-        error = opened.error;
+        // The scenes, faces and settings are all in it: without it there is nothing to wait
+        // for and nothing to draw, so the player is told plainly instead.
+        engine::Log::write("the game cannot start: " + opened.error);
+        error = "The game's files could not be opened, so it cannot start. Installing the game again "
+                "should mend it.\n(" + opened.error + ")";
         return false;
     }
     resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));
