@@ -6,6 +6,7 @@
 
 #include "data/singleton.h"
 #include "platform/draw_list.h"
+#include "platform/settings.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
@@ -283,6 +284,21 @@ TEST_F(FadeManagerTest, DebugPanelLoadLevelLoadsItsSceneInADebugBuild) {
     EXPECT_TRUE(fader->isFading);
     EXPECT_GE(secondsUntil([&] { return w->activeSceneName() == "SampleScene"; }), 0);
     EXPECT_EQ(fader->OldScene, "Game");
+}
+
+// No scene holds the fader: its panel is asked for in the settings.
+TEST(FadeManagerDebugPanel, TheSettingsSwitchItOnInADebugBuild) {
+    for (const char* value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        TestWorld w;
+        auto settings = std::make_shared<engine::Settings>();
+        settings->set("DEBUG_FADE_PANEL", value);
+        w->services().settings = settings;
+        w.load("TitleScene", kEmpty);
+        FadeManager* fader = Singleton<FadeManager>::Instance();
+        ASSERT_NE(fader, nullptr);
+        EXPECT_EQ(fader->DebugMode, std::string(value) == "1");
+    }
 }
 #endif
 
