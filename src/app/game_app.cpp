@@ -86,7 +86,6 @@ bool GameApp::prepare(std::string& error) {
     if (auto problems = engine::Registry::instance().verify(); !problems.empty()) {
         error = "the game's classes are registered wrongly:";
         for (const std::string& p : problems) error += "\n  " + p;
-        engine::Log::write(error);
         return false;
     }
     OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
