@@ -10,6 +10,7 @@
 #include "data/main_controller.h"
 #include "data/singleton.h"
 #include "flow/my_fade.h"
+#include "flow/optin_tutolial.h"
 #include "platform/ad_network.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
@@ -23,6 +24,8 @@ namespace {
 constexpr double kPollSeconds = 1;
 constexpr double kWebcheckSeconds = 0.1;
 constexpr float kCoverFadeSpeed = 0.03f;
+constexpr double kOptinFirstLookSeconds = 0.1;
+constexpr double kOptinPollSeconds = 0.5;
 
 void log(const std::string& entry) { engine::Log::write(entry); }
 std::string trueFalse(bool b) { return b ? "True" : "False"; }
@@ -36,8 +39,9 @@ void AdManager::Awake() {
         world().destroy(gameObject());
         return;
     }
-    if (world().activeSceneName() == "TitleScene") _SetUp();
-    else AdsInit();
+    if (world().activeSceneName() != "TitleScene") AdsInit();
+    else if (showOptinWindow) OptinWindowShow();
+    else _SetUp();
 }
 
 void AdManager::Update() {
@@ -62,6 +66,44 @@ void AdManager::_SetUp() {
     world().dontDestroyOnLoad(gameObject());
     apptracking = gameObject()->addComponent<AppTracking>()->refAs<AppTracking>();
     startRoutine(AppCheck());
+}
+
+void AdManager::OptinWindowShow() {
+    engine::GameObject* panelObj = world().instantiateTemplate("OptinTutorial");
+    auto* panel = panelObj ? panelObj->getComponent<OptinTutolial>() : nullptr;
+    if (!panel) {
+        // Without its panel the explanation cannot be given; the ads still start.
+        log("AdManager/OptinWindowShow: （例外）OptinTutorialにOptinTutolialがありません。");
+        if (panelObj) world().destroy(panelObj);
+        _SetUp();
+        return;
+    }
+    if (engine::GameObject* ui = world().findRoot("UI")) panelObj->setParent(ui, false);
+    else log("AdManager/OptinWindowShow: （例外・通常）UIがないため、パネルをシーンの一番上に置きます");
+    panelObj->setLocalPosition({0, 0, 0});
+    panelObj->setRotation(0);
+    panelObj->setLocalScale({1, 1, 1});
+    startRoutine(OptinTutolialCheck(panelObj->ref(), panel->refAs<OptinTutolial>()));
+}
+
+engine::Routine AdManager::OptinTutolialCheck(engine::ObjRef panelObj, engine::Ref<OptinTutolial> panel) {
+    co_await engine::waitSeconds(kOptinFirstLookSeconds);
+    for (;;) {
+        OptinTutolial* p = panel.get();
+        if (!p) {
+            // Taken away without an answer: the start-up goes on rather than wait for ever.
+            log("AdManager/OptinTutolialCheck: （例外・通常）OptinTutorialがなくなりました。");
+            break;
+        }
+        if (p->isOptinTutolialComplete) {
+            log("オプトインチュートリアル完了");
+            break;
+        }
+        log("オプトインチュートリアル未完了");
+        co_await engine::waitSeconds(kOptinPollSeconds);
+    }
+    if (engine::GameObject* o = panelObj.get()) world().destroy(o);
+    _SetUp();
 }
 
 engine::Routine AdManager::AppCheck() {
@@ -214,8 +256,10 @@ const engine::ClassRegistration<AdManager> reg("AdManager", "Component", [](auto
     c.field("isWebviewComplete", &AdManager::isWebviewComplete);
     c.field("maxcnt", &AdManager::maxcnt);
     c.field("retrycnt", &AdManager::retrycnt);
+    c.field("showOptinWindow", &AdManager::showOptinWindow);
     c.method("GetJishaWebview", &AdManager::GetJishaWebview);
     c.method("ShowJishaWebview", &AdManager::ShowJishaWebview);
     c.method("GetTenjin", &AdManager::GetTenjin);
+    c.method("OptinWindowShow", &AdManager::OptinWindowShow);
 });
 }  // namespace

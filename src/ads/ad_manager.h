@@ -16,6 +16,7 @@ class JishaAds;
 class VideoAds;
 class AdBanner;
 class MyFireBase;
+class OptinTutolial;
 
 class AdManager : public engine::Component {
 public:
@@ -35,6 +36,9 @@ public:
     bool isWebviewComplete = false;
     int maxcnt = 2;
     int retrycnt = 0;
+    // Scene setting: begin the title's start-up with the opt-in explanation (off: straight
+    // to _SetUp).
+    bool showOptinWindow = false;
 
     void Awake() override;
     void Update() override;
@@ -43,6 +47,9 @@ public:
     void ShowJishaWebview();
     void GetTenjin();
 
+    // The opt-in explanation before the start-up; once the player has read it, _SetUp.
+    void OptinWindowShow();
+    engine::Routine OptinTutolialCheck(engine::ObjRef panelObj, engine::Ref<OptinTutolial> panel);
     void _SetUp();
     engine::Routine AppCheck();
     engine::Routine check();

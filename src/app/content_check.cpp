@@ -240,7 +240,7 @@ ContentReport checkContent(const ContentCheckInput& in) {
         for (auto& k : o.children()) collect(*k);
     };
     std::vector<std::shared_ptr<engine::GameObject>> gameRoots;
-    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial", "SaveError", "AppInitBg",
+    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial", "OptinTutorial", "SaveError", "AppInitBg",
                               "JishaAdsView"}) {
         auto text = services.scenes->sceneText(scene);
         if (!text) {

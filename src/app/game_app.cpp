@@ -14,6 +14,7 @@
 #include "platform/text_table.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
+#include "platform/registry.h"
 #include "platform/resource_bundle.h"
 #include "platform/settings.h"
 
@@ -80,9 +81,20 @@ void GameApp::openResourcesInBackground() {
 }
 
 bool GameApp::prepare(std::string& error) {
+    // A class registered with a base that is not there would play on without every operation
+    // it inherits, and fail only where the player meets one: such a build does not start.
+    if (auto problems = engine::Registry::instance().verify(); !problems.empty()) {
+        error = "the game's classes are registered wrongly:";
+        for (const std::string& p : problems) error += "\n  " + p;
+        return false;
+    }
     OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
     if (!opened.bundle) {
-        error = opened.error;
+        // The scenes, faces and settings are all in it: without it there is nothing to wait
+        // for and nothing to draw, so the player is told plainly instead.
+        engine::Log::write("the game cannot start: " + opened.error);
+        error = "The game's files could not be opened, so it cannot start. Installing the game again "
+                "should mend it.\n(" + opened.error + ")";
         return false;
     }
     resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));

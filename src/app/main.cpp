@@ -93,8 +93,13 @@ int main(int argc, char** argv) {
     app.openResourcesInBackground();
     engine::SdlWindow window;
     window.keepSizeIn(options->dataDir / "window-size");
-    if (!window.open(options->width, options->height, "Escape from the Seaside Villa", error)) return fail(error);
-    if (!app.prepare(error)) return fail(error);
+    const char* title = "Escape from the Seaside Villa";
+    if (!window.open(options->width, options->height, title, error)) return fail(error);
+    if (!app.prepare(error)) {
+        fail(error);
+        window.showFailure(title, error);
+        return 1;
+    }
     window.use(app.resources());
     app.launch();
     offerProbes(app);

@@ -79,6 +79,9 @@ engine::Routine BootController::SaveAttempts(bool newGame) {
             newGame = false;
             // The master data waits in the bundle; a first launch needs it before seeding.
             while (!MainController::assetBundleComplete()) {
+                // A bundle handed to the engine after the boot began is taken at this check.
+                if (world().services().resources) MainController::loadResource();
+                if (MainController::assetBundleComplete()) break;
                 engine::Log::write("AssetBundle読み込みまだです");
                 // Looked at again on the frame the bundle is there, and at least every 0.1 s.
                 co_await engine::waitSecondsOrUntil(0.1, [] { return MainController::assetBundleComplete(); });

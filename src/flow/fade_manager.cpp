@@ -8,6 +8,7 @@
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/registry.h"
+#include "platform/settings.h"
 #include "platform/tween.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
@@ -23,6 +24,12 @@ float progress(float t, float interval) { return interval > 0 ? engine::clamp01(
 
 float delta(const engine::World& w) { return static_cast<float>(w.deltaTime()); }
 
+#ifdef NDEBUG
+constexpr bool kDebugBuild = false;
+#else
+constexpr bool kDebugBuild = true;
+#endif
+
 }  // namespace
 
 void FadeManager::Awake() {
@@ -31,6 +38,9 @@ void FadeManager::Awake() {
         return;
     }
     world().dontDestroyOnLoad(gameObject());
+    // No scene holds the fader, so a developer asks for its panel in the settings.
+    if (kDebugBuild && world().services().settings && world().services().settings->get("DEBUG_FADE_PANEL") == "1")
+        DebugMode = true;
 }
 
 // ---------------------------------------------------------------- scene changes
@@ -102,6 +112,8 @@ engine::Routine FadeManager::TransScene(std::string scene, float interval) {
 
 void FadeManager::OnSceneLoaded(const std::string& /*scene*/) {
     world().sceneLoaded.remove(kSceneLoadedKey);
+    // The panel is drawn over the new scene, so it is also in front of it for taps.
+    gameObject()->setAsLastSibling();
     engine::Log::write("OnSceneLoadedOnSceneLoaded");
     NowScene = world().activeSceneName();
     if (isInterstitial) {
@@ -241,10 +253,16 @@ void FadeManager::OnGUI(engine::DrawList& out) {
 namespace {
 
 // A rectangle given as on-screen pixels from the top-left corner (one pixel per design unit).
+engine::Rect guiRect(float x, float y, float w, float h) { return {x - 320, 568 - (y + h), w, h}; }
+
 engine::DrawQuad guiQuad(float x, float y, float w, float h) {
-    const float left = x - 320, right = x + w - 320, top = 568 - y, bottom = 568 - (y + h);
+    const engine::Rect r = guiRect(x, y, w, h);
+    const float left = r.x, right = r.x + r.w, bottom = r.y, top = r.y + r.h;
     return {{{left, bottom}, {right, bottom}, {right, top}, {left, top}}};
 }
+
+constexpr float kButtonX = 20, kButtonW = 100, kButtonH = 20;
+float buttonY(size_t k) { return 55 + 25 * static_cast<float>(k); }
 
 engine::DrawCommand guiBox(float x, float y, float w, float h, engine::Color c) {
     engine::DrawCommand d;
@@ -269,18 +287,33 @@ const std::vector<std::string> kDebugScenes{"SampleScene"};
 
 }  // namespace
 
-// Drawn only: the overlay has no input of its own, so "Load Level" cannot be pressed.
 void FadeManager::drawDebugPanel(engine::DrawList& out) const {
     const float n = static_cast<float>(kDebugScenes.size());
     out.add(guiBox(10, 10, 300, 25 * n + 50, {0, 0, 0, 0.6f}));
     out.add(guiLabel(10, 10, 300, 20, "Fade Manager(Debug Mode)", 1));
     out.add(guiLabel(20, 30, 280, 20, "Current Scene : " + world().activeSceneName()));
     for (size_t k = 0; k < kDebugScenes.size(); ++k) {
-        const float y = 55 + 25 * static_cast<float>(k);
-        out.add(guiBox(20, y, 100, 20, {0.35f, 0.35f, 0.35f, 0.9f}));
-        out.add(guiLabel(20, y, 100, 20, "Load Level", 1));
+        const float y = buttonY(k);
+        out.add(guiBox(kButtonX, y, kButtonW, kButtonH, {0.35f, 0.35f, 0.35f, 0.9f}));
+        out.add(guiLabel(kButtonX, y, kButtonW, kButtonH, "Load Level", 1));
         out.add(guiLabel(125, y, 1000, 20, kDebugScenes[k]));
     }
+}
+
+const std::string* FadeManager::debugSceneAt(engine::Vec2 p) const {
+    if (!kDebugBuild || !DebugMode || isFading) return nullptr;
+    for (size_t k = 0; k < kDebugScenes.size(); ++k) {
+        if (guiRect(kButtonX, buttonY(k), kButtonW, kButtonH).contains(p)) return &kDebugScenes[k];
+    }
+    return nullptr;
+}
+
+bool FadeManager::raycastHit(engine::Vec2 worldPoint) const { return debugSceneAt(worldPoint) != nullptr; }
+
+bool FadeManager::handlesClick() const { return kDebugBuild; }
+
+void FadeManager::OnPointerClick(const engine::PointerEvent& e) {
+    if (const std::string* scene = debugSceneAt(e.position)) LoadScene(*scene, 1);
 }
 
 namespace {

@@ -32,6 +32,10 @@ public:
     void Awake() override;
     void OnDestroy() override;
     void OnGUI(engine::DrawList& out) override;
+    // The debug panel's "Load Level" buttons take taps in debug builds only.
+    bool raycastHit(engine::Vec2 worldPoint) const override;
+    bool handlesClick() const override;
+    void OnPointerClick(const engine::PointerEvent& e) override;
 
     // One change at a time: asked for while another runs, a change is ignored (with a log entry),
     // and no tap reaches the game from the first darkening to the end of the brightening,
@@ -57,6 +61,8 @@ private:
     void Interstitialng();
     void Interstitiaclose();
     void drawDebugPanel(engine::DrawList& out) const;
+    // The scene whose "Load Level" button is under the point, if the panel is up.
+    const std::string* debugSceneAt(engine::Vec2 worldPoint) const;
     // Starts a change unless one runs; false when it is refused.
     bool beginChange(const std::string& scene);
     void endChange();

@@ -37,11 +37,12 @@ Registry& Registry::instance() {
 }
 
 ClassInfo& Registry::declare(std::string name, std::string baseName, std::type_index type,
-                             std::function<std::shared_ptr<Component>()> create) {
+                             std::function<std::shared_ptr<Component>()> create, TypeCheck check) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->baseName = std::move(baseName);
     info->create = std::move(create);
+    info->type = std::move(check);
     ClassInfo& ref = *info;
     byName_[name] = std::move(info);
     byType_.insert_or_assign(type, &ref);
@@ -68,6 +69,35 @@ const ClassInfo* Registry::find(std::type_index type) const {
     link();
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> Registry::verify() const {
+    link();
+    std::vector<std::string> problems;
+    for (auto& [n, info] : byName_) {
+        if (info->baseName == kRootClassName) continue;
+        if (info->baseName == n) {
+            problems.push_back("class \"" + n + "\" names itself as its base class");
+            continue;
+        }
+        const ClassInfo* base = info->base;
+        if (!base) {
+            problems.push_back("class \"" + n + "\" names the base class \"" + info->baseName +
+                               "\", which is not registered");
+            continue;
+        }
+        // A circle never reaches the root; no chain is longer than the registry.
+        size_t steps = 0;
+        for (const ClassInfo* c = base; c && steps <= byName_.size(); c = c->base) ++steps;
+        if (steps > byName_.size()) {
+            problems.push_back("the base classes of \"" + n + "\" lead round in a circle");
+            continue;
+        }
+        if (info->type.throwPointer && base->type.catchesPointer && !base->type.catchesPointer(info->type.throwPointer))
+            problems.push_back("class \"" + n + "\" is registered with the base class \"" + info->baseName +
+                               "\", but its C++ type does not derive from it");
+    }
+    return problems;
 }
 
 std::vector<std::string> Registry::names() const {

@@ -38,11 +38,34 @@ struct PropertyInfo {
     std::string binding;    // the binding name that fills it
 };
 
+// Asks of two classes known only at run time whether one derives from the other: a pointer
+// to the class thrown is caught by a handler for a pointer to any of its public bases.
+struct TypeCheck {
+    std::function<void()> throwPointer;                               // throws a null pointer to the class
+    std::function<bool(const std::function<void()>&)> catchesPointer;  // whether that throw is caught as one to this class
+
+    template <class T>
+    static TypeCheck of() {
+        return {[] { throw static_cast<T*>(nullptr); },
+                [](const std::function<void()>& thrower) {
+                    try {
+                        thrower();
+                    } catch (T*) {
+                        return true;
+                    } catch (...) {
+                        return false;
+                    }
+                    return false;
+                }};
+    }
+};
+
 struct ClassInfo {
     std::string name;
     std::string baseName;
     const ClassInfo* base = nullptr;
     std::function<std::shared_ptr<Component>()> create;
+    TypeCheck type;
     std::map<std::string, MethodInfo, std::less<>> methods;
     std::map<std::string, PropertyInfo, std::less<>> properties;
 
@@ -54,14 +77,23 @@ struct ClassInfo {
     std::vector<const PropertyInfo*> injectedProperties() const;
 };
 
+// The base name of the classes that derive from the engine's component alone.
+inline constexpr const char* kRootClassName = "Component";
+
 class Registry {
 public:
+    // The game's classes; a registry of its own serves a test of faulty registrations.
     static Registry& instance();
     ClassInfo& declare(std::string name, std::string baseName, std::type_index type,
-                       std::function<std::shared_ptr<Component>()> create);
+                       std::function<std::shared_ptr<Component>()> create, TypeCheck check = {});
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
+    // One line for every registration whose base is not registered, is the class itself or
+    // leads round in a circle, or whose C++ type does not derive from its base's; empty when
+    // every class inherits what its base offers. A class with an unknown base would otherwise
+    // quietly lose every operation and property of the base it meant.
+    std::vector<std::string> verify() const;
 
 private:
     void link() const;
@@ -201,10 +233,13 @@ private:
 template <class T>
 struct ClassRegistration {
     ClassRegistration(const char* name, const char* baseName, std::function<void(ClassBuilder<T>&)> bind = {}) {
-        ClassInfo& info = Registry::instance().declare(name, baseName, typeid(T), [] {
-            if constexpr (std::is_abstract_v<T>) return std::shared_ptr<Component>();
-            else return std::static_pointer_cast<Component>(std::make_shared<T>());
-        });
+        ClassInfo& info = Registry::instance().declare(
+            name, baseName, typeid(T),
+            [] {
+                if constexpr (std::is_abstract_v<T>) return std::shared_ptr<Component>();
+                else return std::static_pointer_cast<Component>(std::make_shared<T>());
+            },
+            TypeCheck::of<T>());
         if (bind) {
             ClassBuilder<T> b(info);
             bind(b);

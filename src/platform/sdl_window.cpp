@@ -126,6 +126,13 @@ WindowSize SdlWindow::size() const {
     return s;
 }
 
+void SdlWindow::showFailure(const std::string& title, const std::string& message) {
+    // Where the system has no such box (an offscreen or headless display) the message has
+    // been printed already; there is nothing more to show.
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(), window_) != 0)
+        Log::write(std::string("the message cannot be shown: ") + SDL_GetError());
+}
+
 void SdlWindow::toggleFullscreen() {
     if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
         Log::write(std::string("fullscreen cannot be switched: ") + SDL_GetError());

@@ -43,6 +43,9 @@ public:
     void setScreenshotFolder(std::filesystem::path folder) { screenshotFolder_ = std::move(folder); }
     bool fullscreen() const;
     WindowSize size() const;
+    // Tells the player why the game cannot go on, in a box of the system's own over the window
+    // (drawn without any of the game's files), and waits until it is closed.
+    void showFailure(const std::string& title, const std::string& message);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -21,6 +21,7 @@
 #include "ads/video_ads.h"
 #include "data/main_controller.h"
 #include "data/singleton.h"
+#include "flow/optin_tutolial.h"
 #include "own-server/own_server.h"
 #include "platform/ad_network.h"
 #include "platform/game_object.h"
@@ -440,4 +441,48 @@ TEST(AdManager, APanelPageErrorClosesThePanel) {
     EXPECT_FALSE(r.panel()->activeSelf());
     ASSERT_TRUE(view->jishaadsview);
     EXPECT_FALSE(view->jishaadsview->visible()) << "no page, no error text in its place";
+}
+
+// Switched on, the title's start-up begins with the shipped opt-in panel: looked at 0.1 s after
+// it shows and every half second after that, and only once the player has answered it does the
+// panel go and the ad start-up (cover, consent, install report) begin.
+TEST(AdManager, TheOptinWindowHoldsTheStartUpUntilThePlayerAnswersIt) {
+    TitleRig r;
+    r.w.scenes->files["OptinTutorial"] = content("OptinTutorial");
+    std::string title = r.w.scenes->files["TitleScene"];
+    const std::string plain = R"({"type": "AdManager"})";
+    ASSERT_NE(title.find(plain), std::string::npos);
+    title.replace(title.find(plain), plain.size(), R"({"type": "AdManager", "showOptinWindow": true})");
+    r.w.scenes->files["TitleScene"] = title;
+    r.serve(preset("jisha"));
+    r.launch();
+
+    GameObject* panel = r.ui()->findChild("OptinTutorial");
+    ASSERT_NE(panel, nullptr) << "the panel is under UI";
+    EXPECT_EQ(panel->localPosition(), (engine::Vec3{0, 0, 0}));
+    ASSERT_NE(panel->getComponent<OptinTutolial>(), nullptr);
+    EXPECT_EQ(r.cover(), nullptr) << "the start-up waits for the panel";
+    r.fast(0.05);
+    EXPECT_FALSE(r.w.logged("オプトインチュートリアル未完了")) << "the first look is after 0.1 s";
+    r.fast(1.1);
+    EXPECT_EQ(r.w.count("オプトインチュートリアル未完了"), 3) << "at 0.1, 0.6 and 1.1 s";
+    EXPECT_FALSE(r.w.logged("AppInitBg を貼り付け"));
+    EXPECT_FALSE(r.w.logged("iOSではない"));
+    EXPECT_EQ(r.prefs().getInt("OPTIN", -1), -1);
+
+    GameObject* button = panel->findChild("Button");
+    ASSERT_NE(button, nullptr);
+    engine::Vec2 at = button->toWorld(button->localRect().center());
+    r.w->pointerDown(at);
+    r.w->pointerUp(at);
+    r.fast(0.5);
+    EXPECT_TRUE(r.w.logged("オプトインチュートリアル完了"));
+    EXPECT_EQ(r.ui()->findChild("OptinTutorial"), nullptr) << "the panel is destroyed";
+    EXPECT_TRUE(r.w.logged("AppInitBg を貼り付け"));
+    EXPECT_NE(r.cover(), nullptr);
+    EXPECT_EQ(r.prefs().getInt("OPTIN", -1), 9) << "the consent step ran";
+    ASSERT_TRUE(r.until([&] { return r.answered(); }));
+    r.fast(3);
+    EXPECT_TRUE(r.w.logged("******サーバーへの接続SUCESS******"));
+    EXPECT_EQ(r.cover(), nullptr) << "and the start-up ends as without the panel";
 }

@@ -1,4 +1,5 @@
-// Preparing the game, with the bundles opened at once or on a worker while a window is made.
+// Preparing the game, with the bundles opened at once or on a worker while a window is made;
+// without them the game says so, to the player and in the log, instead of starting.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,7 +31,13 @@ TEST_P(GamePrepare, OpensTheBundleOrSaysWhichFileIsMissing) {
     const bool prepared = app.prepare(error);
     ASSERT_EQ(prepared, c.assetsPresent) << error;
     if (!prepared) {
-        EXPECT_NE(error.find((scratch.folder / "no-assets" / "myresources").string()), std::string::npos) << error;
+        const std::string file = (scratch.folder / "no-assets" / "myresources").string();
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+        EXPECT_NE(error.find("could not be opened, so it cannot start"), std::string::npos) << "in the player's words";
+        const std::vector<std::string> log = app.logSince(0);
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [&](const std::string& e) {
+            return e.starts_with("the game cannot start: ") && e.find(file) != std::string::npos;
+        })) << "and in the log";
         return;
     }
     ASSERT_NE(app.resources(), nullptr);

@@ -6,6 +6,8 @@
 
 #include "data/singleton.h"
 #include "platform/draw_list.h"
+#include "platform/settings.h"
+#include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "support/test_world.h"
@@ -248,5 +250,56 @@ TEST_F(FadeManagerTest, DebugPanelShowsTheSceneWhenIdle) {
     w->buildDrawList(list);
     for (auto& c : list.commands()) EXPECT_NE(c.text, "Fade Manager(Debug Mode)") << "hidden while fading";
 }
+
+#ifndef NDEBUG
+// The panel's button loads its scene in a debug build, in front of whatever the scene holds
+// there, and only while the panel is up and no change runs.
+TEST_F(FadeManagerTest, DebugPanelLoadLevelLoadsItsSceneInADebugBuild) {
+    // A scene whose full-screen button would take any tap the panel does not.
+    const char* buttonScene = R"({"objects":[{"name":"EventSystem","components":[{"type":"EventSystem"}]},
+        {"name":"Cover","stretch":true,"components":[{"type":"Image"},{"type":"Button"}]}]})";
+    w.scenes->files["Game"] = buttonScene;
+    fader->LoadScene("Game", 0.2f);
+    secondsUntil([&] { return !fader->isFading && w->activeSceneName() == "Game"; });
+    ASSERT_EQ(w->activeSceneName(), "Game");
+    int coverTaps = 0;
+    w->findRoot("Cover")->getComponent<engine::Button>()->addListener([&] { ++coverTaps; });
+    auto tap = [&](engine::Vec2 p) {
+        w->pointerDown(p);
+        w->pointerUp(p);
+        w.frames(1);
+    };
+    const engine::Vec2 loadLevel{20 + 50 - 320, 568 - (55 + 10)};  // the button's centre, from the top-left
+
+    tap(loadLevel);
+    EXPECT_EQ(coverTaps, 1) << "no panel, no button";
+    EXPECT_FALSE(fader->changingScene());
+
+    fader->DebugMode = true;
+    tap({loadLevel.x + 120, loadLevel.y});
+    EXPECT_EQ(coverTaps, 2) << "beside the button the scene takes the tap";
+    tap(loadLevel);
+    EXPECT_EQ(coverTaps, 2) << "the panel is in front of the scene";
+    EXPECT_TRUE(fader->changingScene());
+    EXPECT_TRUE(fader->isFading);
+    EXPECT_GE(secondsUntil([&] { return w->activeSceneName() == "SampleScene"; }), 0);
+    EXPECT_EQ(fader->OldScene, "Game");
+}
+
+// No scene holds the fader: its panel is asked for in the settings.
+TEST(FadeManagerDebugPanel, TheSettingsSwitchItOnInADebugBuild) {
+    for (const char* value : {"1", "0"}) {
+        SCOPED_TRACE(value);
+        TestWorld w;
+        auto settings = std::make_shared<engine::Settings>();
+        settings->set("DEBUG_FADE_PANEL", value);
+        w->services().settings = settings;
+        w.load("TitleScene", kEmpty);
+        FadeManager* fader = Singleton<FadeManager>::Instance();
+        ASSERT_NE(fader, nullptr);
+        EXPECT_EQ(fader->DebugMode, std::string(value) == "1");
+    }
+}
+#endif
 
 }  // namespace

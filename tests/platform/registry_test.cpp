@@ -1,6 +1,8 @@
 // Operations and properties called by name, the scene file loader and the bindings.
 #include <gtest/gtest.h>
 
+#include <typeindex>
+
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
@@ -77,6 +79,79 @@ TEST(Registry, PropertiesByName) {
     EXPECT_FALSE(getProperty(*d, "nothing").ok);
     EXPECT_EQ(o->getComponentByClassName("RegDerived"), d);
     EXPECT_EQ(o->getComponentByClassName("RegBase"), nullptr) << "the exact class name only";
+}
+
+// Classes for a registry of the test's own, where registrations may be wrong on purpose.
+class Unrelated : public Component {};
+class Grandchild : public Derived {};
+
+TEST(Registry, EveryFaultyBaseIsFoundAndNamed) {
+    struct Entry {
+        const char* name;
+        const char* base;
+        std::type_index type;
+        TypeCheck check;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        std::string problem;  // empty: nothing wrong
+    } cases[] = {
+        {"a chain down to the root",
+         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()},
+          {"D", "B", typeid(Derived), TypeCheck::of<Derived>()},
+          {"G", "D", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
+         ""},
+        {"a base two steps up counts as a base",
+         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()}, {"G", "B", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
+         ""},
+        {"a misspelt base", {{"D", "Bsae", typeid(Derived), TypeCheck::of<Derived>()}}, "\"Bsae\", which is not registered"},
+        {"itself as its base", {{"D", "D", typeid(Derived), TypeCheck::of<Derived>()}}, "names itself"},
+        {"a circle",
+         {{"B", "D", typeid(Base), TypeCheck::of<Base>()}, {"D", "B", typeid(Derived), TypeCheck::of<Derived>()}},
+         "circle"},
+        {"a base the C++ type does not derive from",
+         {{"U", "Component", typeid(Unrelated), TypeCheck::of<Unrelated>()},
+          {"D", "U", typeid(Derived), TypeCheck::of<Derived>()}},
+         "its C++ type does not derive from it"},
+        {"a base above the C++ type",
+         {{"G", "Component", typeid(Grandchild), TypeCheck::of<Grandchild>()},
+          {"B", "G", typeid(Base), TypeCheck::of<Base>()}},
+         "class \"B\" is registered with the base class \"G\""},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Registry r;
+        for (auto& e : c.entries) r.declare(e.name, e.base, e.type, {}, e.check);
+        auto problems = r.verify();
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front();
+            continue;
+        }
+        ASSERT_FALSE(problems.empty());
+        EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
+    }
+}
+
+// Every class of the game inherits what the base it names offers.
+TEST(Registry, EveryRegisteredBaseOfTheGameResolves) {
+    const Registry& r = Registry::instance();
+    for (const std::string& problem : r.verify()) ADD_FAILURE() << problem;
+    size_t withGameBase = 0;
+    for (const std::string& name : r.names()) {
+        const ClassInfo* info = r.find(name);
+        ASSERT_NE(info, nullptr);
+        if (info->baseName == kRootClassName) continue;
+        ASSERT_NE(info->base, nullptr) << name;
+        EXPECT_EQ(info->base->name, info->baseName) << name;
+        ++withGameBase;
+    }
+    // The walk saw the game's own classes, not only this file's.
+    EXPECT_GT(withGameBase, 30u);
+    const ClassInfo* seat = r.find("w_c_seat");
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(seat->isA("w_item_use_common"));
+    EXPECT_NE(seat->findMethod("Init"), nullptr) << "inherited from its base";
 }
 
 TEST(SceneFiles, FieldsReferencesAndBindings) {
