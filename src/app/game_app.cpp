@@ -69,23 +69,21 @@ GameApp::~GameApp() {
     engine::Log::setRecorder({});
 }
 
-GameApp::OpenedBundle GameApp::openResources() const {
-    OpenedBundle out;
-    out.bundle = engine::ResourceBundle::open(options_.assets / "myresources", &out.error);
-    return out;
+engine::Result<engine::ResourceBundle> GameApp::openResources() const {
+    return engine::ResourceBundle::open(options_.assets / "myresources");
 }
 
 void GameApp::openResourcesInBackground() {
-    pendingResources_ = engine::BackgroundResult<OpenedBundle>([this] { return openResources(); });
+    pendingResources_ = engine::BackgroundResult<engine::Result<engine::ResourceBundle>>([this] { return openResources(); });
 }
 
 bool GameApp::prepare(std::string& error) {
-    OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
-    if (!opened.bundle) {
-        error = opened.error;
+    engine::Result<engine::ResourceBundle> opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
+    if (!opened) {
+        error = opened.error().message();
         return false;
     }
-    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));
+    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened));
     texts_ = engine::loadTextTables(*resources_);
     settings_ = std::make_shared<engine::Settings>();
     if (auto text = resources_->text("settings")) {
