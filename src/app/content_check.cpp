@@ -258,8 +258,7 @@ ContentReport checkContent(const ContentCheckInput& in) {
     engine::TextTable table;
     for (const std::string& name : resources->names()) {
         if (!name.starts_with("text/")) continue;
-        std::string tableError;
-        if (!table.add(resources->text(name).value_or(""), name, tableError)) problem(tableError);
+        if (auto added = table.add(resources->text(name).value_or(""), name); !added) problem(added.error().message());
     }
     for (auto& p : checkTranslations(table, shown)) problem(p);
 

@@ -87,16 +87,16 @@ bool GameApp::prepare(std::string& error) {
     texts_ = engine::loadTextTables(*resources_);
     settings_ = std::make_shared<engine::Settings>();
     if (auto text = resources_->text("settings")) {
-        std::string why;
-        if (!settings_->loadJson(*text, &why)) engine::Log::write("shipped settings ignored: " + why);
+        if (auto loaded = settings_->loadJson(*text); !loaded)
+            engine::Log::write("shipped settings ignored: " + loaded.error().message());
     }
     if (!options_.settingsFile.empty()) {
         std::ifstream in(options_.settingsFile, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        std::string why;
-        if (!in || !settings_->loadJson(ss.str(), &why)) {
-            error = "cannot read the settings " + options_.settingsFile.string() + (why.empty() ? "" : ": " + why);
+        engine::Result<void> loaded = in ? settings_->loadJson(ss.str()) : engine::Result<void>();
+        if (!in || !loaded) {
+            error = "cannot read the settings " + options_.settingsFile.string() + (loaded ? "" : ": " + loaded.error().message());
             return false;
         }
     }

@@ -14,7 +14,7 @@ HttpResponse networkFailure(const std::string& url, std::string cause) {
     return networkFailure(Error{"GET", url, std::move(cause)});
 }
 
-HttpResponse answer(const std::string& url, int status, std::string body) {
+HttpResponse httpAnswer(const std::string& url, int status, std::string body) {
     HttpResponse r;
     r.status = status;
     r.body = std::move(body);

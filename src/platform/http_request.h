@@ -12,7 +12,7 @@ namespace engine {
 HttpResponse networkFailure(Error error);
 HttpResponse networkFailure(const std::string& url, std::string cause);
 // An answer; an error status (>= 400) is its error too.
-HttpResponse answer(const std::string& url, int status, std::string body);
+HttpResponse httpAnswer(const std::string& url, int status, std::string body);
 
 // The parsed address of a GET, or the network failure to deliver when the address or the
 // timeout cannot be used.

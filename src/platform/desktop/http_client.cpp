@@ -74,7 +74,7 @@ HttpResponse toResponse(const httplib::Result& result, const httplib::ClientImpl
         }
         return networkFailure(address, error);
     }
-    return answer(address, result->status, result->body);
+    return httpAnswer(address, result->status, result->body);
 }
 
 }  // namespace

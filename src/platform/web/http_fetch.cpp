@@ -162,7 +162,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void villa_fetch_done(int id, int status, char* 
         Pending request = std::move(it->second);
         pending().erase(it);
         request.answer(error ? networkFailure(request.url, error)
-                             : answer(request.url, status, body ? std::string(body, static_cast<size_t>(length)) : std::string()));
+                             : httpAnswer(request.url, status, body ? std::string(body, static_cast<size_t>(length)) : std::string()));
     }
     std::free(body);
     std::free(error);
