@@ -90,8 +90,7 @@ engine::Routine AppInit::_request() {
             http->get(url, kTimeoutSeconds, [answer](engine::HttpResponse r) { *answer = std::move(r); });
         } else {
             engine::HttpResponse none;
-            none.networkError = true;
-            none.error = "no HTTP client";
+            none.error = engine::Error{.cause = "no HTTP client"};
             *answer = std::move(none);
         }
         // The condition must not own the answer: see waitUntil.
@@ -105,9 +104,9 @@ engine::Routine AppInit::_request() {
 
 bool AppInit::Receive(const engine::HttpResponse& response) {
     // Any answer at all, even an error page, shows the network can be reached.
-    if (engine::SystemServices* system = world().services().system.get()) system->noteReachability(!response.networkError);
-    if (!response.error.empty()) {
-        log("自社サーバーに接続できません: " + response.error);
+    if (engine::SystemServices* system = world().services().system.get()) system->noteReachability(!response.networkError());
+    if (response.error) {
+        log("自社サーバーに接続できません: " + response.error->message());
         return false;
     }
     std::string why;

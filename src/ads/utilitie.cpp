@@ -77,10 +77,9 @@ void Utilitie::Android_sns_Send() {
     if (!in) engine::Log::write("Utilitie: " + imageName + " を読み込めませんでした。");
     std::string imagePath;
     const auto& dataDir = world().services().dataDir;
-    std::string error;
     if (dataDir.empty()) engine::Log::write("Utilitie: 保存先がないため画像なしで共有します。");
-    else if (!engine::writeFileAtomically(dataDir / imageName, received.str(), &error))
-        engine::Log::write("Utilitie: " + imageName + " を書き込めませんでした: " + error);
+    else if (auto written = engine::writeFileAtomically(dataDir / imageName, received.str()); !written)
+        engine::Log::write("Utilitie: " + imageName + " を書き込めませんでした: " + written.error().message());
     else imagePath = (dataDir / imageName).string();
     if (engine::SystemServices* sys = system())
         sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(),

@@ -178,16 +178,15 @@ ContentReport checkContent(const ContentCheckInput& in) {
         problem("the walkthrough holds " + std::to_string(report.maxItemsHeld) + " items at once; the box has 12 slots");
 
     // --- bundles
-    std::string error;
-    auto resources = engine::ResourceBundle::open(in.assetsDir / "myresources", &error);
+    auto resources = engine::ResourceBundle::open(in.assetsDir / "myresources");
     if (!resources) {
-        problem(error);
+        problem(resources.error().message());
         return report;
     }
     for (auto& [bundle, names] : {std::pair{"bgm", kMusic}, std::pair{"se", kEffects}}) {
-        auto b = engine::ResourceBundle::open(in.assetsDir / bundle, &error);
+        auto b = engine::ResourceBundle::open(in.assetsDir / bundle);
         if (!b) {
-            problem(error);
+            problem(b.error().message());
             continue;
         }
         for (auto& n : names)
@@ -259,8 +258,7 @@ ContentReport checkContent(const ContentCheckInput& in) {
     engine::TextTable table;
     for (const std::string& name : resources->names()) {
         if (!name.starts_with("text/")) continue;
-        std::string tableError;
-        if (!table.add(resources->text(name).value_or(""), name, tableError)) problem(tableError);
+        if (auto added = table.add(resources->text(name).value_or(""), name); !added) problem(added.error().message());
     }
     for (auto& p : checkTranslations(table, shown)) problem(p);
 

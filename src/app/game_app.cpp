@@ -70,14 +70,12 @@ GameApp::~GameApp() {
     engine::Log::setRecorder({});
 }
 
-GameApp::OpenedBundle GameApp::openResources() const {
-    OpenedBundle out;
-    out.bundle = engine::ResourceBundle::open(options_.assets / "myresources", &out.error);
-    return out;
+engine::Result<engine::ResourceBundle> GameApp::openResources() const {
+    return engine::ResourceBundle::open(options_.assets / "myresources");
 }
 
 void GameApp::openResourcesInBackground() {
-    pendingResources_ = engine::BackgroundResult<OpenedBundle>([this] { return openResources(); });
+    pendingResources_ = engine::BackgroundResult<engine::Result<engine::ResourceBundle>>([this] { return openResources(); });
 }
 
 bool GameApp::prepare(std::string& error) {
@@ -88,29 +86,29 @@ bool GameApp::prepare(std::string& error) {
         for (const std::string& p : problems) error += "\n  " + p;
         return false;
     }
-    OpenedBundle opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
-    if (!opened.bundle) {
+    engine::Result<engine::ResourceBundle> opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
+    if (!opened) {
         // The scenes, faces and settings are all in it: without it there is nothing to wait
         // for and nothing to draw, so the player is told plainly instead.
-        engine::Log::write("the game cannot start: " + opened.error);
+        engine::Log::write("the game cannot start: " + opened.error().message());
         error = "The game's files could not be opened, so it cannot start. Installing the game again "
-                "should mend it.\n(" + opened.error + ")";
+                "should mend it.\n(" + opened.error().message() + ")";
         return false;
     }
-    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened.bundle));
+    resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened));
     texts_ = engine::loadTextTables(*resources_);
     settings_ = std::make_shared<engine::Settings>();
     if (auto text = resources_->text("settings")) {
-        std::string why;
-        if (!settings_->loadJson(*text, &why)) engine::Log::write("shipped settings ignored: " + why);
+        if (auto loaded = settings_->loadJson(*text); !loaded)
+            engine::Log::write("shipped settings ignored: " + loaded.error().message());
     }
     if (!options_.settingsFile.empty()) {
         std::ifstream in(options_.settingsFile, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        std::string why;
-        if (!in || !settings_->loadJson(ss.str(), &why)) {
-            error = "cannot read the settings " + options_.settingsFile.string() + (why.empty() ? "" : ": " + why);
+        engine::Result<void> loaded = in ? settings_->loadJson(ss.str()) : engine::Result<void>();
+        if (!in || !loaded) {
+            error = "cannot read the settings " + options_.settingsFile.string() + (loaded ? "" : ": " + loaded.error().message());
             return false;
         }
     }

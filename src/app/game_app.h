@@ -47,14 +47,10 @@ public:
     static constexpr size_t kKeptLogEntries = 8192;
 
 private:
-    struct OpenedBundle {
-        std::optional<engine::ResourceBundle> bundle;
-        std::string error;
-    };
-    OpenedBundle openResources() const;
+    engine::Result<engine::ResourceBundle> openResources() const;
 
     AppOptions options_;
-    engine::BackgroundResult<OpenedBundle> pendingResources_;
+    engine::BackgroundResult<engine::Result<engine::ResourceBundle>> pendingResources_;
     std::shared_ptr<const engine::ResourceBundle> resources_;
     std::shared_ptr<engine::Settings> settings_;
     std::shared_ptr<const engine::TextTable> texts_;

@@ -92,7 +92,7 @@ engine::Routine BootController::SaveAttempts(bool newGame) {
         // One line an attempt: what went wrong, never what the save holds.
         engine::Log::write("the save game: attempt " + std::to_string(attempt) + " of " +
                            std::to_string(kSaveAttempts) + " failed: " + SaveFaultWords(fault) + " (" +
-                           (db_ ? db_->LastFailure().message : std::string()) + ")");
+                           (db_ ? db_->LastFailure().error.cause : std::string()) + ")");
         if (attempt < kSaveAttempts) co_await engine::waitSeconds(kSaveRetrySeconds);
     }
     showSaveError(fault);

@@ -172,8 +172,8 @@ void HttpCsvLoader::download() {
 }
 
 void HttpCsvLoader::downloaded(const std::string& sheet, const engine::HttpResponse& response) {
-    if (response.networkError || response.status < 200 || response.status >= 300) {
-        const std::string why = response.error.empty() ? "HTTP " + std::to_string(response.status) : response.error;
+    if (response.error || response.status < 200 || response.status >= 300) {
+        const std::string why = response.error ? response.error->message() : "HTTP " + std::to_string(response.status);
         logError("CSVLoadStart", sheet + " を取得できません: " + why);
         return;
     }

@@ -63,7 +63,7 @@ struct Count {
 };
 
 SaveInspection failed(SqliteDatabase& db) {
-    return {SaveInspection::State::Failed, SaveFaultOf(db.LastFailure()), db.LastFailure().message};
+    return {SaveInspection::State::Failed, SaveFaultOf(db.LastFailure()), db.LastFailure().error};
 }
 
 }  // namespace
@@ -87,5 +87,6 @@ SaveInspection InspectSave(SqliteDatabase& db) {
     if (rows[0] == 0 && rows[1] == 0) return {SaveInspection::State::Missing, SaveFault::None, {}};
     // One table holds the room and the other is gone. The menu's restart drops them one after
     // the other, so a kill between the two leaves this; anything else that does is damage.
-    return {SaveInspection::State::HalfGone, SaveFault::Unreadable, "only one of the game tables holds rows"};
+    return {SaveInspection::State::HalfGone, SaveFault::Unreadable,
+            {"save game", db.Path().string(), "only one of the game tables holds rows"}};
 }

@@ -28,7 +28,7 @@ struct SaveInspection {
     };
     State state = State::Failed;
     SaveFault fault = SaveFault::None;
-    std::string why;  // for the log: SQLite's message or what is damaged
+    engine::Error error;  // for the log: SQLite's failure, or what is damaged
 };
 
 SaveInspection InspectSave(SqliteDatabase& db);

@@ -9,13 +9,8 @@
 namespace engine {
 namespace {
 
-std::string describe(const std::string& step, const std::filesystem::path& file, int err) {
-    return step + " " + file.string() + ": " + std::strerror(err);
-}
-
-bool fail(std::string* error, std::string message) {
-    if (error) *error = std::move(message);
-    return false;
+Error describe(const std::string& step, const std::filesystem::path& file, int err) {
+    return {step, file.string(), std::strerror(err)};
 }
 
 bool writeAll(int fd, std::string_view data) {
@@ -31,13 +26,14 @@ bool writeAll(int fd, std::string_view data) {
 }
 
 // Makes the rename itself durable; without it a power loss can bring the old name back.
-bool syncFolder(const std::filesystem::path& folder, std::string* error) {
+Result<void> syncFolder(const std::filesystem::path& folder) {
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return fail(error, describe("cannot open folder", folder, errno));
+    if (fd < 0) return describe("cannot open folder", folder, errno);
     bool ok = ::fsync(fd) == 0;
     int err = errno;
     ::close(fd);
-    return ok || fail(error, describe("cannot flush folder", folder, err));
+    if (!ok) return describe("cannot flush folder", folder, err);
+    return {};
 }
 
 }  // namespace
@@ -48,11 +44,10 @@ std::filesystem::path atomicTempPath(const std::filesystem::path& target) {
     return temp;
 }
 
-bool writeFileAtomically(const std::filesystem::path& target, std::string_view contents,
-                         std::string* error) {
+Result<void> writeFileAtomically(const std::filesystem::path& target, std::string_view contents) {
     const std::filesystem::path temp = atomicTempPath(target);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail(error, describe("cannot create", temp, errno));
+    if (fd < 0) return describe("cannot create", temp, errno);
 
     std::string step;
     if (!writeAll(fd, contents))
@@ -67,16 +62,15 @@ bool writeFileAtomically(const std::filesystem::path& target, std::string_view c
     if (step.empty() && ::rename(temp.c_str(), target.c_str()) != 0) {
         err = errno;
         ::unlink(temp.c_str());
-        return fail(error, "cannot rename " + temp.string() + " to " + target.string() + ": " +
-                               std::strerror(err));
+        return Error{"cannot rename", temp.string() + " to " + target.string(), std::strerror(err)};
     }
     if (!step.empty()) {
         ::unlink(temp.c_str());
-        return fail(error, describe(step, temp, err));
+        return describe(step, temp, err);
     }
 
     std::filesystem::path folder = target.parent_path();
-    return syncFolder(folder.empty() ? std::filesystem::path(".") : folder, error);
+    return syncFolder(folder.empty() ? std::filesystem::path(".") : folder);
 }
 
 }  // namespace engine

@@ -5,15 +5,22 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include "platform/error.h"
 
 namespace engine {
 
 struct HttpResponse {
-    bool networkError = false;  // no HTTP answer at all: bad address, refused, timeout, TLS
-    int status = 0;             // the HTTP status when there was an answer
+    int status = 0;  // the HTTP status when there was an answer, 0 when none
     std::string body;
-    std::string error;          // empty on success; what went wrong otherwise (also for status >= 400)
+    // What went wrong ("GET", the address, and why): no answer at all (bad address, refused,
+    // timeout, TLS), or an answer with an error status (>= 400). None on success.
+    std::optional<Error> error;
+
+    // No HTTP answer at all.
+    bool networkError() const { return error && status == 0; }
 };
 
 class HttpClient {

@@ -4,20 +4,29 @@
 
 namespace engine {
 
-HttpResponse networkFailure(std::string error) {
+HttpResponse networkFailure(Error error) {
     HttpResponse r;
-    r.networkError = true;
     r.error = std::move(error);
     return r;
 }
 
-std::optional<HttpUrl> checkedGet(const std::string& url, double timeoutSeconds, HttpResponse& failed) {
-    std::string fault;
-    std::optional<HttpUrl> parsed = parseHttpUrl(url, fault);
-    if (parsed && timeoutSeconds > 0 && std::isfinite(timeoutSeconds)) return parsed;
-    const std::string why = parsed ? "bad timeout " + std::to_string(timeoutSeconds) : fault;
-    failed = networkFailure("GET " + url + ": " + why);
-    return std::nullopt;
+HttpResponse networkFailure(const std::string& url, std::string cause) {
+    return networkFailure(Error{"GET", url, std::move(cause)});
+}
+
+HttpResponse httpAnswer(const std::string& url, int status, std::string body) {
+    HttpResponse r;
+    r.status = status;
+    r.body = std::move(body);
+    if (status >= 400) r.error = Error{"GET", url, "HTTP " + std::to_string(status)};
+    return r;
+}
+
+Result<HttpUrl> checkedGet(const std::string& url, double timeoutSeconds) {
+    Result<HttpUrl> parsed = parseHttpUrl(url);
+    if (!parsed) return Error{"GET", url, parsed.error().cause};
+    if (timeoutSeconds > 0 && std::isfinite(timeoutSeconds)) return parsed;
+    return Error{"GET", url, "bad timeout " + std::to_string(timeoutSeconds)};
 }
 
 }  // namespace engine

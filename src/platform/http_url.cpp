@@ -42,14 +42,14 @@ std::optional<int> parsePort(std::string_view digits) {
 
 }  // namespace
 
-std::optional<HttpUrl> parseHttpUrl(std::string_view url, std::string& fault) {
+Result<HttpUrl> parseHttpUrl(std::string_view url) {
+    auto fault = [&](std::string cause) { return Error{"address", std::string(url), std::move(cause)}; };
     HttpUrl out;
     auto schemeEnd = url.find("://");
     std::string scheme(url.substr(0, schemeEnd == std::string_view::npos ? 0 : schemeEnd));
     for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (scheme != "http" && scheme != "https") {
-        fault = "not an http:// or https:// address";
-        return std::nullopt;
+        return fault("not an http:// or https:// address");
     }
     out.https = scheme == "https";
     out.port = out.https ? 443 : 80;
@@ -61,8 +61,7 @@ std::optional<HttpUrl> parseHttpUrl(std::string_view url, std::string& fault) {
     rest = rest.substr(0, rest.find('#'));
 
     if (authority.find('@') != std::string_view::npos) {
-        fault = "user info in an address is not supported";
-        return std::nullopt;
+        return fault("user info in an address is not supported");
     }
     std::string_view host, portText;
     bool hasPort = false;
@@ -85,15 +84,13 @@ std::optional<HttpUrl> parseHttpUrl(std::string_view url, std::string& fault) {
         valid = !host.empty() && std::all_of(host.begin(), host.end(), isHostChar);
     }
     if (!valid) {
-        fault = "bad host \"" + std::string(authority) + "\"";
-        return std::nullopt;
+        return fault("bad host \"" + std::string(authority) + "\"");
     }
     out.host = std::string(host);
     if (hasPort) {
         std::optional<int> port = parsePort(portText);
         if (!port) {
-            fault = "bad port \"" + std::string(portText) + "\"";
-            return std::nullopt;
+            return fault("bad port \"" + std::string(portText) + "\"");
         }
         out.port = *port;
     }

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/error.h"
+
 namespace engine {
 
 struct HttpUrl {
@@ -13,10 +15,10 @@ struct HttpUrl {
     std::string target;  // path and query as given, "/" when empty; the fragment is not sent
 };
 
-// Nullopt, with the reason in `fault`, for an address that is not a plain http(s) address:
+// An error naming the address and the reason for one that is not a plain http(s) address:
 // another scheme, user info, an empty or invalid host, a bad port, control characters in the
 // host. Bytes of the target that may not appear in a request line (controls, space, non-ASCII)
 // are percent-encoded; all others pass unchanged, so unescaped query values arrive as written.
-std::optional<HttpUrl> parseHttpUrl(std::string_view url, std::string& fault);
+Result<HttpUrl> parseHttpUrl(std::string_view url);
 
 }  // namespace engine

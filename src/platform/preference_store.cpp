@@ -25,27 +25,22 @@ using Values = std::map<std::string, PreferenceValue>;
 constexpr const char* formatName = "villa-preferences";
 constexpr int formatVersion = 1;
 
-// Leaves `fault` empty for a missing file: that is a first launch, not a problem.
-std::optional<std::string> readWholeFile(const std::filesystem::path& file, std::string& fault) {
+Error fault(const std::filesystem::path& file, std::string cause) {
+    return {"preference file", file.string(), std::move(cause)};
+}
+
+// Nothing, and no error, for a missing file: that is a first launch, not a problem.
+Result<std::optional<std::string>> readWholeFile(const std::filesystem::path& file) {
     std::error_code ec;
     auto status = std::filesystem::status(file, ec);
-    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
-    if (ec) {
-        fault = "cannot be examined: " + ec.message();
-        return std::nullopt;
-    }
-    if (status.type() != std::filesystem::file_type::regular) {
-        fault = "is not a regular file";
-        return std::nullopt;
-    }
+    if (status.type() == std::filesystem::file_type::not_found) return std::optional<std::string>();
+    if (ec) return fault(file, "cannot be examined: " + ec.message());
+    if (status.type() != std::filesystem::file_type::regular) return fault(file, "is not a regular file");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     if (in) text << in.rdbuf();
-    if (!in || in.bad()) {
-        fault = std::string("cannot be read: ") + std::strerror(errno);
-        return std::nullopt;
-    }
-    return std::move(text).str();
+    if (!in || in.bad()) return fault(file, std::string("cannot be read: ") + std::strerror(errno));
+    return std::optional(std::move(text).str());
 }
 
 std::optional<PreferenceValue> decodeValue(const std::string& type, const json& v) {
@@ -68,36 +63,22 @@ std::optional<PreferenceValue> decodeValue(const std::string& type, const json& 
     return std::nullopt;
 }
 
-bool decodeFile(const std::string& text, Values& out, std::string& fault) {
+Result<Values> decodeFile(const std::filesystem::path& file, const std::string& text) {
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        fault = "is corrupt (not valid JSON: torn, truncated or overwritten)";
-        return false;
-    }
-    if (!doc.is_object() || doc.value("format", json()) != formatName) {
-        fault = "is not a preference file";
-        return false;
-    }
-    if (doc.value("version", json()) != formatVersion) {
-        fault = "is of another format version than this game's";
-        return false;
-    }
+    if (doc.is_discarded()) return fault(file, "is corrupt (not valid JSON: torn, truncated or overwritten)");
+    if (!doc.is_object() || doc.value("format", json()) != formatName) return fault(file, "is not a preference file");
+    if (doc.value("version", json()) != formatVersion) return fault(file, "is of another format version than this game's");
     auto values = doc.find("values");
-    if (values == doc.end() || !values->is_object()) {
-        fault = "has no \"values\" object";
-        return false;
-    }
+    if (values == doc.end() || !values->is_object()) return fault(file, "has no \"values\" object");
+    Values out;
     for (const auto& [key, entry] : values->items()) {
         std::optional<PreferenceValue> value;
         if (entry.is_object() && entry.contains("value") && entry.value("type", json()).is_string())
             value = decodeValue(entry["type"].get<std::string>(), entry["value"]);
-        if (!value) {
-            fault = "has a malformed entry";
-            return false;
-        }
+        if (!value) return fault(file, "has a malformed entry");
         out.emplace(key, std::move(*value));
     }
-    return true;
+    return out;
 }
 
 // The shortest decimal that reads back as the same float keeps the file readable (0.1, not
@@ -128,11 +109,15 @@ std::string encodeFile(const Values& values) {
 PreferenceStore::PreferenceStore(std::filesystem::path file) : file_(std::move(file)) { load(); }
 
 void PreferenceStore::load() {
-    std::string fault;
-    std::optional<std::string> text = readWholeFile(file_, fault);
-    if (text && !decodeFile(*text, values_, fault)) values_.clear();
-    loadedFromFile_ = text && fault.empty();
-    if (!fault.empty()) Log::write("PreferenceStore: " + file_.string() + " " + fault + "; using defaults");
+    Result<std::optional<std::string>> text = readWholeFile(file_);
+    Result<Values> values = text && *text ? decodeFile(file_, **text) : Result<Values>(Values());
+    if (text && values) {
+        values_ = std::move(*values);
+        loadedFromFile_ = text->has_value();
+        return;
+    }
+    const Error& error = text ? values.error() : text.error();
+    Log::write("PreferenceStore: " + error.where + " " + error.cause + "; using defaults");
 }
 
 template <class T>
@@ -193,13 +178,13 @@ void PreferenceStore::deleteAll() {
 }
 
 void PreferenceStore::save() {
-    std::string error;
-    if (writeFileAtomically(file_, encodeFile(values_), &error)) {
+    Result<void> written = writeFileAtomically(file_, encodeFile(values_));
+    if (written) {
         dirty_ = false;
         waitingForChange_ = false;
         return;
     }
-    Log::write("PreferenceStore: saving " + file_.string() + " failed: " + error);
+    Log::write("PreferenceStore: saving " + file_.string() + " failed: " + written.error().message());
     waitingForChange_ = true;
 }
 

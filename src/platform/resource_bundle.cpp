@@ -169,7 +169,7 @@ bool ResourceBundle::parse(Contents& c, std::string& fault) {
 
 ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : contents_(std::move(contents)) {}
 
-std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file, std::string* error) {
+Result<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file) {
     std::string fault;
     auto contents = std::make_shared<Contents>();
     if (mapFile(file, contents->data, contents->size, fault) && parse(*contents, fault)) {
@@ -178,17 +178,12 @@ std::optional<ResourceBundle> ResourceBundle::open(const std::filesystem::path& 
         if (contents->data) madvise(const_cast<char*>(contents->data), contents->size, MADV_DONTNEED);
         return ResourceBundle(std::move(contents));
     }
-    if (error) *error = "resource bundle " + file.string() + " " + fault;
-    return std::nullopt;
+    return Error{"resource bundle", file.string(), fault};
 }
 
 void ResourceBundle::openAsync(std::filesystem::path file, Poster post, Done done) {
     runInBackground(post, [file = std::move(file), done = std::move(done)]() -> std::function<void()> {
-        std::string error;
-        std::optional<ResourceBundle> bundle = open(file, &error);
-        return [done, bundle = std::move(bundle), error = std::move(error)]() mutable {
-            done(std::move(bundle), std::move(error));
-        };
+        return [done, bundle = open(file)]() mutable { done(std::move(bundle)); };
     });
 }
 

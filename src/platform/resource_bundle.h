@@ -10,17 +10,18 @@
 #include <vector>
 
 #include "platform/bundle_format.h"
+#include "platform/error.h"
 
 namespace engine {
 
 class ResourceBundle {
 public:
     // Reads and checks the whole file: magic, version, table bounds and every CRC. A bad file
-    // gives nullopt and, in `error`, the file and the fault.
-    static std::optional<ResourceBundle> open(const std::filesystem::path& file, std::string* error);
+    // gives an error naming the file and the fault.
+    static Result<ResourceBundle> open(const std::filesystem::path& file);
 
     using Poster = std::function<void(std::function<void()>)>;
-    using Done = std::function<void(std::optional<ResourceBundle>, std::string error)>;
+    using Done = std::function<void(Result<ResourceBundle>)>;
     // Opens in the background and hands `done` to `post`, which runs it on the main loop. The
     // worker owns everything it touches and the bundle travels inside the posted action, so an
     // engine torn down meanwhile can simply drop what it is given.

@@ -87,7 +87,9 @@ std::string ResourceBundleWriter::build() const {
 }
 
 bool ResourceBundleWriter::write(const std::filesystem::path& output, std::string* error) const {
-    return writeFileAtomically(output, build(), error);
+    Result<void> written = writeFileAtomically(output, build());
+    if (!written && error) *error = written.error().message();
+    return written.ok();
 }
 
 }  // namespace engine

@@ -4,12 +4,14 @@
 #include <map>
 #include <string>
 
+#include "platform/error.h"
+
 namespace engine {
 
 class Settings {
 public:
     // Reads a JSON object of texts; a malformed text leaves the current values and reports why.
-    bool loadJson(const std::string& text, std::string* error);
+    Result<void> loadJson(const std::string& text);
     std::string get(const std::string& key, const std::string& def = "") const;
     void set(const std::string& key, std::string value) { values_[key] = std::move(value); }
     bool has(const std::string& key) const { return values_.count(key) != 0; }

@@ -50,7 +50,7 @@ SqliteFailure::Kind SqliteFailure::kind() const {
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeoutMilliseconds) : path_(file) {
     // SQLite would take an empty name for a throw-away database: the save would be lost.
     if (file.empty()) {
-        lastFailure_ = {SQLITE_CANTOPEN, 0, "no database file given"};
+        lastFailure_ = {SQLITE_CANTOPEN, 0, {"Open", "", "no database file given"}};
         engine::Log::write("SqliteDatabase/Open: （例外）データベースのファイルが指定されていません");
         return;
     }
@@ -60,9 +60,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         lastFailure_ = {db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_system_errno(db) : 0,
-                        db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)};
+                        {"Open", file.string(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)}};
         ++failures_;
-        engine::Log::write("SqliteDatabase/Open: （例外）" + lastFailure_.message + ": " + file.string());
+        engine::Log::write("SqliteDatabase/Open: （例外）" + lastFailure_.error.cause + ": " + file.string());
         sqlite3_close(db);
         return;
     }
@@ -87,7 +87,7 @@ void SqliteDatabase::Execute(const std::string& sql, const SqlParams& params) {
 void SqliteDatabase::reportFailure(const char* operation, int code, const std::string& message,
                                    const std::string& sql) {
     ++failures_;
-    lastFailure_ = {code, db_ && code != SQLITE_MISUSE ? sqlite3_system_errno(db_) : 0, message};
+    lastFailure_ = {code, db_ && code != SQLITE_MISUSE ? sqlite3_system_errno(db_) : 0, {operation, path_.string(), message}};
     engine::Log::write(std::string("SqliteDatabase/") + operation + ": （例外）" + message + "  SQL = " + sql);
 }
 

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/record_field.h"
 
 struct sqlite3;
@@ -35,14 +36,15 @@ SqlValue ToSqlValue(const T& v) {
 }
 
 // What the last failing call of a connection said: SQLite's extended result code, the
-// operating system's error number behind it (0 when none) and SQLite's message.
+// operating system's error number behind it (0 when none), and the call, the database file
+// and SQLite's message.
 struct SqliteFailure {
     // The primary result codes a caller may want to tell apart; the rest are Other.
     enum class Kind { None, Full, ReadOnly, CantOpen, Permission, Auth, Busy, Locked, Other };
 
     int code = 0;
     int systemErrno = 0;
-    std::string message;
+    engine::Error error;
 
     Kind kind() const;
 };

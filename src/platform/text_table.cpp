@@ -18,31 +18,20 @@ std::vector<const char*>& codeTexts() {
 
 }  // namespace
 
-bool TextTable::add(std::string_view json, const std::string& source, std::string& error) {
+Result<void> TextTable::add(std::string_view json, const std::string& source) {
+    auto fault = [&](std::string cause) { return Error{"text table", source, std::move(cause)}; };
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = source + ": not a JSON object of texts";
-        return false;
-    }
+    if (j.is_discarded() || !j.is_object()) return fault("not a JSON object of texts");
     for (auto& [english, value] : j.items()) {
-        if (!value.is_string()) {
-            error = source + ": \"" + english + "\" has no Japanese text";
-            return false;
-        }
+        if (!value.is_string()) return fault("\"" + english + "\" has no Japanese text");
         auto [at, fresh] = rows_.emplace(english, value.get<std::string>());
-        if (!fresh) {
-            error = source + ": \"" + english + "\" is already in another table";
-            return false;
-        }
+        if (!fresh) return fault("\"" + english + "\" is already in another table");
         const std::size_t slot = english.find(kSlot);
         if (slot == std::string::npos) continue;
-        if (english.size() == kSlot.size()) {
-            error = source + ": a row of \"{}\" alone would stand for every text";
-            return false;
-        }
+        if (english.size() == kSlot.size()) return fault("a row of \"{}\" alone would stand for every text");
         patterns_.push_back({english.substr(0, slot), english.substr(slot + kSlot.size()), at->second});
     }
-    return true;
+    return {};
 }
 
 std::optional<std::string> TextTable::japanese(std::string_view english) const {
@@ -65,10 +54,9 @@ std::shared_ptr<const TextTable> loadTextTables(const ResourceBundle& bundle) {
     auto table = std::make_shared<TextTable>();
     for (const std::string& name : bundle.names()) {
         if (!name.starts_with("text/")) continue;
-        std::string error;
         auto json = bundle.text(name);
         if (!json) Log::write("text table \"" + name + "\" cannot be read");
-        else if (!table->add(*json, name, error)) Log::write("text table " + error);
+        else if (auto added = table->add(*json, name); !added) Log::write(added.error().message());
     }
     return table;
 }

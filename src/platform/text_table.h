@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/language.h"
 
 namespace engine {
@@ -22,10 +23,10 @@ class ResourceBundle;
 
 class TextTable {
 public:
-    // Adds the rows of one table: a JSON object from English to Japanese. False and `error`
-    // (naming `source`) for text that is no such object, a value that is no text, or a row
-    // that an earlier table already has; the rows before the fault are kept.
-    bool add(std::string_view json, const std::string& source, std::string& error);
+    // Adds the rows of one table: a JSON object from English to Japanese. An error naming
+    // `source` for text that is no such object, a value that is no text, or a row that an
+    // earlier table already has; the rows before the fault are kept.
+    Result<void> add(std::string_view json, const std::string& source);
 
     // The Japanese of a text, a pattern's included; nullopt where no row gives one.
     std::optional<std::string> japanese(std::string_view english) const;

@@ -358,8 +358,8 @@ void WebView::loadUrl(const std::string& url) {
     http->get(url, timeoutSeconds, [self, generation](HttpResponse r) {
         WebView* v = self.get();
         if (!v || v->generation_ != generation) return;
-        if (r.networkError) v->failed(kNoAnswer, r.error);
-        else if (r.status >= 400) v->failed(r.status, r.error);
+        if (r.networkError()) v->failed(kNoAnswer, r.error->message());
+        else if (r.error) v->failed(r.status, r.error->message());
         else v->finished(r.status, r.body);
     });
 }

@@ -35,10 +35,9 @@ std::optional<WindowSize> readWindowSize(const std::filesystem::path& file, int 
 }
 
 bool writeWindowSize(const std::filesystem::path& file, WindowSize size) {
-    std::string error;
-    if (writeFileAtomically(file, std::to_string(size.width) + " " + std::to_string(size.height) + "\n", &error))
-        return true;
-    Log::write("the window size cannot be kept: " + error);
+    Result<void> written = writeFileAtomically(file, std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
+    if (written) return true;
+    Log::write("the window size cannot be kept: " + written.error().message());
     return false;
 }
 

@@ -42,26 +42,24 @@ void SoundManager::load(const std::string& assetBundleName, BundleKind kind) {
     }
     loadingAssetBundleList.push_back(assetBundleName);
     engine::Ref<SoundManager> self = refAs<SoundManager>();
-    auto done = [self, assetBundleName, kind](std::optional<engine::ResourceBundle> bundle, std::string error) {
-        if (SoundManager* m = self.get()) m->bundleOpened(assetBundleName, kind, bundle, error);
+    auto done = [self, assetBundleName, kind](engine::Result<engine::ResourceBundle> bundle) {
+        if (SoundManager* m = self.get()) m->bundleOpened(assetBundleName, kind, bundle);
     };
     if (world().services().headless) {
         // Headless runs are on simulated time and must repeat exactly: the bundle is read at
         // once and arrives, as a loaded bundle does, on the next frame.
-        std::string error;
-        auto bundle = engine::ResourceBundle::open(folder / assetBundleName, &error);
-        world().post([done, b = std::move(bundle), error]() mutable { done(std::move(b), error); });
+        world().post([done, b = engine::ResourceBundle::open(folder / assetBundleName)]() mutable { done(std::move(b)); });
         return;
     }
     engine::ResourceBundle::openAsync(folder / assetBundleName, world().poster(), done);
 }
 
 void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind kind,
-                                const std::optional<engine::ResourceBundle>& bundle, const std::string& error) {
+                                const engine::Result<engine::ResourceBundle>& bundle) {
     loadingAssetBundleList.erase(std::remove(loadingAssetBundleList.begin(), loadingAssetBundleList.end(), assetBundleName),
                                  loadingAssetBundleList.end());
     if (!bundle) {
-        engine::Log::write("SoundManager: the sound bundle \"" + assetBundleName + "\" cannot be opened: " + error);
+        engine::Log::write("SoundManager: the sound bundle \"" + assetBundleName + "\" cannot be opened: " + bundle.error().message());
         return;
     }
     const engine::ClipUse use = kind == BundleKind::Music ? engine::ClipUse::Music : engine::ClipUse::Effect;

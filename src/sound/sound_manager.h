@@ -5,11 +5,11 @@
 #include <deque>
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/error.h"
 
 namespace engine {
 class AudioBackend;
@@ -113,7 +113,7 @@ private:
     enum class BundleKind { Music, Effects };
     void load(const std::string& assetBundleName, BundleKind kind);
     void bundleOpened(const std::string& assetBundleName, BundleKind kind,
-                      const std::optional<engine::ResourceBundle>& bundle, const std::string& error);
+                      const engine::Result<engine::ResourceBundle>& bundle);
     void registerClip(const std::string& name, BundleKind kind);
     bool bgmPending(const std::string& name) const;
     engine::Routine _playBGM(std::string name);

@@ -9,11 +9,10 @@ namespace {
 
 TEST(TranslationCheck, MissingEmptyAndMisplacedTranslationsAreFound) {
     engine::TextTable table;
-    std::string error;
-    ASSERT_TRUE(table.add(R"({"Close": "閉じる", "Open box": "", "Your reward in {} s": "報酬まであと秒",
+    auto added = table.add(R"({"Close": "閉じる", "Open box": "", "Your reward in {} s": "報酬まであと秒",
                               "The ad ends in {} s": "広告終了まであと{}秒"})",
-                          "text/test", error))
-        << error;
+                           "text/test");
+    ASSERT_TRUE(added) << added.error().message();
     const std::vector<ShownText> shown = {
         {"Close", "scene object CloseBtn/label"},
         {"Wall safe", "scene object title"},

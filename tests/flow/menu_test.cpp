@@ -243,8 +243,8 @@ struct MenuRestartTest : MenuTest {
                                    &error))
                 << error;
         ASSERT_TRUE(writer.write(a.w.folder / "myresources", &error)) << error;
-        auto bundle = engine::ResourceBundle::open(a.w.folder / "myresources", &error);
-        ASSERT_TRUE(bundle) << error;
+        auto bundle = engine::ResourceBundle::open(a.w.folder / "myresources");
+        ASSERT_TRUE(bundle) << bundle.error().message();
         a.w->services().resources = std::make_shared<const engine::ResourceBundle>(std::move(*bundle));
         // A first launch, then a game in progress.
         a.w.load("BootScene", a.w.scenes->files["BootScene"]);

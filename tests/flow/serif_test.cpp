@@ -28,8 +28,8 @@ struct SerifTest : ::testing::Test {
         std::string error;
         ASSERT_TRUE(writer.add("CSV/Game", engine::AssetKind::Text, csv, &error)) << error;
         ASSERT_TRUE(writer.write(w.folder / "myresources", &error)) << error;
-        auto bundle = engine::ResourceBundle::open(w.folder / "myresources", &error);
-        ASSERT_TRUE(bundle) << error;
+        auto bundle = engine::ResourceBundle::open(w.folder / "myresources");
+        ASSERT_TRUE(bundle) << bundle.error().message();
         w->services().resources = std::make_shared<const engine::ResourceBundle>(std::move(*bundle));
         w.load("Game", R"({"objects":[{"name":"Talk","components":[{"type":"Serif"}]}]})");
         MainController::loadResource();

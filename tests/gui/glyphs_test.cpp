@@ -26,8 +26,8 @@ std::vector<char32_t> codePoints(const std::string& s) {
 TEST(Glyphs, EveryCharacterOfEveryTextTableHasAGlyphInItsFace) {
     std::string error;
     ASSERT_TRUE(engine::initSdlMedia(error)) << error;
-    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources", &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
+    ASSERT_TRUE(bundle) << bundle.error().message();
     std::vector<std::pair<std::string, TTF_Font*>> faces;
     for (const char* name : {"font", "font-latin", "font-latin-bold"}) {
         auto bytes = bundle->bytes(name);

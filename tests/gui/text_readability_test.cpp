@@ -25,9 +25,8 @@ using engine::DrawCommand;
 using engine::DrawList;
 
 std::shared_ptr<const engine::ResourceBundle> gameBundle() {
-    std::string error;
-    auto b = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources", &error);
-    EXPECT_TRUE(b) << error;
+    auto b = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
+    EXPECT_TRUE(b) << b.error().message();
     return b ? std::make_shared<const engine::ResourceBundle>(std::move(*b)) : nullptr;
 }
 

@@ -43,9 +43,8 @@ int arrowLikeRows(SDL_Surface* s, bool left) {
 TEST(WindowPictures, NoWindowDrawsMarksAtItsEdgesWhereTheMoveArrowsWouldBe) {
     const std::filesystem::path bundle = std::filesystem::path(VILLA_ASSETS_DIR) / "myresources";
     if (!std::filesystem::exists(bundle)) GTEST_SKIP() << "the resources have not been built in " << bundle;
-    std::string error;
-    auto resources = engine::ResourceBundle::open(bundle, &error);
-    ASSERT_TRUE(resources) << error;
+    auto resources = engine::ResourceBundle::open(bundle);
+    ASSERT_TRUE(resources) << resources.error().message();
     int windows = 0;
     for (const std::string& name : resources->names()) {
         if (name.rfind("w_", 0) != 0 || resources->kind(name) != engine::AssetKind::Picture) continue;

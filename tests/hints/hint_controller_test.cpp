@@ -101,9 +101,8 @@ struct HintTest : ::testing::Test {
     GameController* gc = nullptr;
 
     void SetUp() override {
-        std::string error;
-        auto opened = engine::ResourceBundle::open(std::string(VILLA_ASSETS_DIR) + "/myresources", &error);
-        ASSERT_TRUE(opened) << error;
+        auto opened = engine::ResourceBundle::open(std::string(VILLA_ASSETS_DIR) + "/myresources");
+        ASSERT_TRUE(opened) << opened.error().message();
         bundle = std::make_shared<const engine::ResourceBundle>(std::move(*opened));
         sheet = CSVReader::ParseCSV(*bundle->text("HINT"));
         ASSERT_GT(sheet.size(), 3u);

@@ -24,6 +24,9 @@ using engine::HttpClient;
 using engine::HttpResponse;
 using namespace std::chrono_literals;
 
+// What went wrong with a request, in the words a log gets; empty when nothing did.
+std::string problem(const HttpResponse& r) { return r.error ? r.error->message() : ""; }
+
 // Stands in for the engine's main loop: posted actions wait until the test runs them.
 class MainLoop {
 public:
@@ -172,20 +175,20 @@ TEST_F(HttpClientTest, OkAnswerCarriesTheBody) {
     startServer();
     HttpClient client(loop_.poster());
     HttpResponse r = fetch(client, url("/ok"));
-    EXPECT_FALSE(r.networkError) << r.error;
+    EXPECT_FALSE(r.networkError()) << problem(r);
     EXPECT_EQ(r.status, 200);
     EXPECT_EQ(r.body, "hello villa");
-    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.error);
 }
 
 TEST_F(HttpClientTest, ServerErrorIsAResultWithStatusAndBody) {
     startServer();
     HttpClient client(loop_.poster());
     HttpResponse r = fetch(client, url("/fail"));
-    EXPECT_FALSE(r.networkError);
+    EXPECT_FALSE(r.networkError());
     EXPECT_EQ(r.status, 500);
     EXPECT_EQ(r.body, "server broke");
-    EXPECT_NE(r.error.find("500"), std::string::npos) << r.error;
+    EXPECT_NE(problem(r).find("500"), std::string::npos) << problem(r);
 }
 
 TEST_F(HttpClientTest, PathAndQueryArriveAsWritten) {
@@ -201,9 +204,10 @@ TEST_F(HttpClientTest, SlowAnswerEndsInATimeout) {
     startServer();
     HttpClient client(loop_.poster());
     HttpResponse r = fetch(client, url("/slow"), 0.2);
-    EXPECT_TRUE(r.networkError);
+    EXPECT_TRUE(r.networkError());
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.error.find(url("/slow")), std::string::npos) << r.error;
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->where, url("/slow"));
 }
 
 TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
@@ -212,8 +216,11 @@ TEST_F(HttpClientTest, RefusedConnectionIsANetworkError) {
     stopServer();
     HttpClient client(loop_.poster());
     HttpResponse r = fetch(client, address, 0.5);
-    EXPECT_TRUE(r.networkError);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_TRUE(r.networkError());
+    ASSERT_TRUE(r.error);
+    EXPECT_EQ(r.error->what, "GET");
+    EXPECT_EQ(r.error->where, address);
+    EXPECT_FALSE(r.error->cause.empty());
 }
 
 TEST_F(HttpClientTest, MalformedAddressesAreNetworkErrorsDeliveredThroughThePoster) {
@@ -233,8 +240,10 @@ TEST_F(HttpClientTest, MalformedAddressesAreNetworkErrorsDeliveredThroughThePost
         ASSERT_TRUE(loop_.waitForAction());
         loop_.runOne();
         ASSERT_TRUE(called);
-        EXPECT_TRUE(got.networkError);
-        EXPECT_FALSE(got.error.empty());
+        EXPECT_TRUE(got.networkError());
+        ASSERT_TRUE(got.error);
+        EXPECT_EQ(got.error->where, address);
+        EXPECT_FALSE(got.error->cause.empty());
     }
 }
 
@@ -243,8 +252,8 @@ TEST_F(HttpClientTest, BadTimeoutIsAnError) {
     HttpClient client(loop_.poster());
     for (double timeout : {0.0, -1.0, std::nan("")}) {
         HttpResponse r = fetch(client, url("/ok"), timeout);
-        EXPECT_TRUE(r.networkError);
-        EXPECT_NE(r.error.find("timeout"), std::string::npos) << r.error;
+        EXPECT_TRUE(r.networkError());
+        EXPECT_NE(problem(r).find("timeout"), std::string::npos) << problem(r);
     }
 }
 
@@ -297,7 +306,7 @@ TEST_F(HttpClientTest, HttpsTalksToAServerWhoseCertificateIsTrusted) {
     cert.writePem(folder / "ca.pem");
     HttpClient client(loop_.poster(), folder / "ca.pem");
     HttpResponse r = fetch(client, url("/ok", "https"));
-    EXPECT_FALSE(r.networkError) << r.error;
+    EXPECT_FALSE(r.networkError()) << problem(r);
     EXPECT_EQ(r.body, "hello villa");
 }
 
@@ -306,9 +315,9 @@ TEST_F(HttpClientTest, HttpsRefusesAnUntrustedCertificate) {
     startServer(std::make_unique<httplib::SSLServer>(cert.cert, cert.key));
     HttpClient client(loop_.poster());
     HttpResponse r = fetch(client, url("/ok", "https"));
-    EXPECT_TRUE(r.networkError);
+    EXPECT_TRUE(r.networkError());
     EXPECT_EQ(r.body, "");
-    EXPECT_NE(r.error.find("certificate"), std::string::npos) << r.error;
+    EXPECT_NE(problem(r).find("certificate"), std::string::npos) << problem(r);
 }
 
 TEST_F(HttpClientTest, HttpsRefusesACertificateForAnotherHost) {
@@ -318,8 +327,8 @@ TEST_F(HttpClientTest, HttpsRefusesACertificateForAnotherHost) {
     cert.writePem(folder / "ca.pem");
     HttpClient client(loop_.poster(), folder / "ca.pem");
     HttpResponse r = fetch(client, url("/ok", "https"));
-    EXPECT_TRUE(r.networkError);
-    EXPECT_NE(r.error.find("does not match the host"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.networkError());
+    EXPECT_NE(problem(r).find("does not match the host"), std::string::npos) << problem(r);
 }
 
 TEST(HttpClientUrl, SplitsAddresses) {
@@ -343,9 +352,8 @@ TEST(HttpClientUrl, SplitsAddresses) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
-        std::string fault;
-        auto url = engine::parseHttpUrl(c.url, fault);
-        ASSERT_TRUE(url) << fault;
+        auto url = engine::parseHttpUrl(c.url);
+        ASSERT_TRUE(url) << url.error().message();
         EXPECT_EQ(url->https, c.https);
         EXPECT_EQ(url->host, c.host);
         EXPECT_EQ(url->port, c.port);

@@ -17,6 +17,8 @@
 namespace {
 
 using engine::AssetKind;
+using engine::Error;
+using engine::Result;
 using engine::ResourceBundle;
 using engine::ResourceBundleWriter;
 namespace bf = engine::bundle_format;
@@ -59,11 +61,11 @@ TEST_F(ResourceBundleTest, PackedAssetsReadBackByName) {
     for (const Asset& a : sampleAssets) ASSERT_TRUE(writer.add(a.name, a.kind, a.bytes, &error)) << error;
     ASSERT_TRUE(writer.write(file_, &error)) << error;
 
-    std::optional<ResourceBundle> opened = ResourceBundle::open(file_, &error);
-    ASSERT_TRUE(opened) << error;
+    Result<ResourceBundle> opened = ResourceBundle::open(file_);
+    ASSERT_TRUE(opened) << opened.error().message();
     // Views stay valid in a copy after the first bundle is gone.
     ResourceBundle bundle = *opened;
-    opened.reset();
+    opened = Error{};
 
     std::vector<std::string> names;
     for (const Asset& a : sampleAssets) names.push_back(a.name);
@@ -90,15 +92,15 @@ TEST_F(ResourceBundleTest, PackedAssetsReadBackByName) {
 TEST_F(ResourceBundleTest, AnOpenBundleKeepsItsContentsWhenTheFileIsReplacedOrRemoved) {
     std::string error;
     writeFile(file_, sampleBundleBytes());
-    auto bundle = ResourceBundle::open(file_, &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = ResourceBundle::open(file_);
+    ASSERT_TRUE(bundle) << bundle.error().message();
 
     ResourceBundleWriter other;
     ASSERT_TRUE(other.add("mainbgm", AssetKind::Audio, std::string(70000, 'x'), &error)) << error;
     ASSERT_TRUE(other.write(file_, &error)) << error;
     EXPECT_EQ(bundle->bytes("mainbgm"), sampleAssets[2].bytes);
-    auto reopened = ResourceBundle::open(file_, &error);
-    ASSERT_TRUE(reopened) << error;
+    auto reopened = ResourceBundle::open(file_);
+    ASSERT_TRUE(reopened) << reopened.error().message();
     EXPECT_EQ(reopened->bytes("mainbgm"), std::string(70000, 'x'));
 
     std::filesystem::remove(file_);
@@ -109,8 +111,8 @@ TEST_F(ResourceBundleTest, AnOpenBundleKeepsItsContentsWhenTheFileIsReplacedOrRe
 TEST_F(ResourceBundleTest, AnEmptyBundleOpens) {
     std::string error;
     ASSERT_TRUE(ResourceBundleWriter().write(file_, &error)) << error;
-    auto bundle = ResourceBundle::open(file_, &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = ResourceBundle::open(file_);
+    ASSERT_TRUE(bundle) << bundle.error().message();
     EXPECT_TRUE(bundle->names().empty());
 }
 
@@ -139,8 +141,8 @@ TEST_F(ResourceBundleTest, FolderIsPackedInFileNameOrderWithoutExtensions) {
     std::string error;
     ASSERT_TRUE(writer.addFolder(AssetKind::Picture, art, &error)) << error;
     ASSERT_TRUE(writer.write(file_, &error)) << error;
-    auto bundle = ResourceBundle::open(file_, &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = ResourceBundle::open(file_);
+    ASSERT_TRUE(bundle) << bundle.error().message();
     EXPECT_EQ(bundle->names(), (std::vector<std::string>{"a_window.v2", "up_st_04_no_0", "up_st_04_no_1"}));
     EXPECT_EQ(bundle->bytes("up_st_04_no_0"), "zero");
     EXPECT_EQ(bundle->kind("up_st_04_no_1"), AssetKind::Picture);
@@ -250,20 +252,21 @@ TEST_F(ResourceBundleTest, DamagedFilesAreRejectedWithTheFault) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         writeFile(file_, c.bytes);
-        std::string error;
-        EXPECT_FALSE(ResourceBundle::open(file_, &error));
-        EXPECT_NE(error.find(file_.string()), std::string::npos) << error;
-        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        auto opened = ResourceBundle::open(file_);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().what, "resource bundle");
+        EXPECT_EQ(opened.error().where, file_.string());
+        EXPECT_NE(opened.error().cause.find(c.fault), std::string::npos) << opened.error().message();
     }
 }
 
 TEST_F(ResourceBundleTest, MissingOrOddPathsAreRejected) {
-    std::string error;
-    EXPECT_FALSE(ResourceBundle::open(folder_ / "bgm", &error));
-    EXPECT_NE(error.find((folder_ / "bgm").string() + " does not exist"), std::string::npos) << error;
-    EXPECT_FALSE(ResourceBundle::open(folder_.path(), &error));
-    EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
-    EXPECT_FALSE(ResourceBundle::open(file_, nullptr));
+    auto missing = ResourceBundle::open(folder_ / "bgm");
+    ASSERT_FALSE(missing);
+    EXPECT_EQ(missing.error().message(), "resource bundle " + (folder_ / "bgm").string() + ": does not exist");
+    auto folder = ResourceBundle::open(folder_.path());
+    ASSERT_FALSE(folder);
+    EXPECT_EQ(folder.error().cause, "is not a regular file");
 }
 
 // Stands in for the engine's main-loop poster: queues actions for the test thread to run.
@@ -301,9 +304,9 @@ TEST_F(ResourceBundleTest, OpenAsyncDeliversThroughThePoster) {
     std::atomic<bool> called{false};
     std::optional<ResourceBundle> delivered;
     std::thread::id calledOn;
-    ResourceBundle::openAsync(file_, mainLoop.poster(), [&](std::optional<ResourceBundle> b, std::string error) {
-        EXPECT_TRUE(error.empty()) << error;
-        delivered = std::move(b);
+    ResourceBundle::openAsync(file_, mainLoop.poster(), [&](Result<ResourceBundle> b) {
+        ASSERT_TRUE(b) << b.error().message();
+        delivered = std::move(*b);
         calledOn = std::this_thread::get_id();
         called = true;
     });
@@ -318,17 +321,16 @@ TEST_F(ResourceBundleTest, OpenAsyncDeliversThroughThePoster) {
 
 TEST_F(ResourceBundleTest, OpenAsyncDeliversTheErrorThroughThePoster) {
     QueuePoster mainLoop;
-    std::optional<std::string> error;
-    bool hadBundle = true;
-    ResourceBundle::openAsync(folder_ / "se", mainLoop.poster(), [&](std::optional<ResourceBundle> b, std::string e) {
-        hadBundle = b.has_value();
-        error = std::move(e);
+    std::optional<Error> error;
+    ResourceBundle::openAsync(folder_ / "se", mainLoop.poster(), [&](Result<ResourceBundle> b) {
+        ASSERT_FALSE(b);
+        error = b.error();
     });
     ASSERT_TRUE(mainLoop.waitForAction());
     mainLoop.runAll();
     ASSERT_TRUE(error);
-    EXPECT_FALSE(hadBundle);
-    EXPECT_NE(error->find((folder_ / "se").string()), std::string::npos) << *error;
+    EXPECT_EQ(error->where, (folder_ / "se").string());
+    EXPECT_EQ(error->cause, "does not exist");
 }
 
 }  // namespace

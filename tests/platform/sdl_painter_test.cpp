@@ -37,8 +37,8 @@ protected:
         engine::ResourceBundleWriter writer;
         ASSERT_TRUE(writer.add("red", engine::AssetKind::Picture, bytes.str(), &error)) << error;
         ASSERT_TRUE(writer.write(folder_ / "myresources", &error)) << error;
-        auto bundle = engine::ResourceBundle::open(folder_ / "myresources", &error);
-        ASSERT_TRUE(bundle) << error;
+        auto bundle = engine::ResourceBundle::open(folder_ / "myresources");
+        ASSERT_TRUE(bundle) << bundle.error().message();
 
         frame_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(frame_);
@@ -140,8 +140,8 @@ protected:
     void paintAt(float scale, const DrawCommand& text) {
         std::string error;
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
-        auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources", &error);
-        ASSERT_TRUE(bundle) << error;
+        auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
+        ASSERT_TRUE(bundle) << bundle.error().message();
         SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kW * scale), static_cast<int>(kH * scale),
                                                             32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);

@@ -6,10 +6,8 @@ namespace {
 
 TEST(Settings, TextsAreKeptNumbersAndFlagsWrittenOutAndOtherValuesSkipped) {
     engine::Settings s;
-    std::string error;
-    ASSERT_TRUE(s.loadJson(R"({"DOMAIN": "api.villa.example", "LIMIT": 10.5, "ON": true, "LIST": [1], "NONE": null})",
-                           &error))
-        << error;
+    auto loaded = s.loadJson(R"({"DOMAIN": "api.villa.example", "LIMIT": 10.5, "ON": true, "LIST": [1], "NONE": null})");
+    ASSERT_TRUE(loaded) << loaded.error().message();
     EXPECT_EQ(s.get("DOMAIN"), "api.villa.example");
     EXPECT_EQ(s.get("LIMIT"), "10.5");
     EXPECT_EQ(s.get("ON"), "true");
@@ -33,9 +31,10 @@ TEST(Settings, ABadTextIsReportedAndLeavesTheValuesAsTheyWere) {
         SCOPED_TRACE(c.what);
         engine::Settings s;
         s.set("DOMAIN", "api.villa.example");
-        std::string error;
-        EXPECT_FALSE(s.loadJson(c.text, &error));
-        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        auto loaded = s.loadJson(c.text);
+        ASSERT_FALSE(loaded);
+        EXPECT_EQ(loaded.error().what, "settings");
+        EXPECT_NE(loaded.error().cause.find(c.says), std::string::npos) << loaded.error().message();
         EXPECT_EQ(s.get("DOMAIN"), "api.villa.example");
     }
 }
@@ -55,9 +54,9 @@ TEST(Settings, AnErrorNamesThePlaceNeverTheText) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         engine::Settings s;
-        std::string error;
-        EXPECT_FALSE(s.loadJson(c.text, &error));
-        EXPECT_FALSE(error.empty());
+        auto loaded = s.loadJson(c.text);
+        ASSERT_FALSE(loaded);
+        const std::string error = loaded.error().message();
         EXPECT_EQ(error.find("4711"), std::string::npos) << error;
         EXPECT_EQ(error.find("AD_KEY"), std::string::npos) << error;
     }

@@ -18,8 +18,8 @@ using engine::Language;
 
 engine::TextTable tableOf(const char* json) {
     engine::TextTable t;
-    std::string error;
-    EXPECT_TRUE(t.add(json, "test", error)) << error;
+    auto added = t.add(json, "test");
+    EXPECT_TRUE(added) << added.error().message();
     return t;
 }
 
@@ -59,15 +59,15 @@ TEST(TextTable, ABrokenTableIsRefusedWithItsNameAndTheRowsBeforeAreKept) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.json);
         engine::TextTable t;
-        std::string error;
-        EXPECT_FALSE(t.add(c.json, "text/broken", error));
-        EXPECT_NE(error.find("text/broken"), std::string::npos) << error;
-        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+        auto added = t.add(c.json, "text/broken");
+        ASSERT_FALSE(added);
+        EXPECT_EQ(added.error().where, "text/broken");
+        EXPECT_NE(added.error().cause.find(c.fault), std::string::npos) << added.error().message();
     }
     engine::TextTable t = tableOf(R"({"Close": "閉じる"})");
-    std::string error;
-    EXPECT_FALSE(t.add(R"({"Close": "とじる"})", "text/second", error));
-    EXPECT_NE(error.find("already in another table"), std::string::npos) << error;
+    auto added = t.add(R"({"Close": "とじる"})", "text/second");
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().message(), "text table text/second: \"Close\" is already in another table");
     EXPECT_EQ(t.japanese("Close"), "閉じる");
 }
 

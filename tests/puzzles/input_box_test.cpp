@@ -171,8 +171,8 @@ TEST_F(InputBoxTest, PicturesMissingFromTheBundleStayEmptyAndAreLogged) {
     ASSERT_TRUE(writer.add("pic_a", engine::AssetKind::Picture, "png", &error)) << error;
     ASSERT_TRUE(writer.add("pic_c", engine::AssetKind::Picture, "png", &error)) << error;
     ASSERT_TRUE(writer.write(w.folder / "myresources", &error)) << error;
-    auto bundle = engine::ResourceBundle::open(w.folder / "myresources", &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = engine::ResourceBundle::open(w.folder / "myresources");
+    ASSERT_TRUE(bundle) << bundle.error().message();
     w->services().resources = std::make_shared<const engine::ResourceBundle>(*bundle);
 
     auto* box = makeLock<InputBox>(1);

@@ -13,10 +13,9 @@ namespace {
 
 using engine::ClipInfo;
 
-std::optional<engine::ResourceBundle> builtBundle(const std::string& name) {
-    std::string error;
-    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / name, &error);
-    EXPECT_TRUE(bundle) << name << ": " << error;
+engine::Result<engine::ResourceBundle> builtBundle(const std::string& name) {
+    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / name);
+    EXPECT_TRUE(bundle) << name << ": " << bundle.error().message();
     return bundle;
 }
 

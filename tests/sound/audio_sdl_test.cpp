@@ -120,15 +120,15 @@ TEST_F(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
 
 // The shipped music is Ogg Vorbis, streamed from the bundle's mapping as it plays.
 TEST_F(SdlAudio, TheShippedOggMusicStreamsFromItsBundle) {
-    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "bgm", &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "bgm");
+    ASSERT_TRUE(bundle) << bundle.error().message();
 
     for (const std::string& name : bundle->names())
         ASSERT_TRUE(device->loadClip(name, *bundle->bytes(name), engine::ClipUse::Music, &error, bundle->keepAlive()))
             << name << ": " << error;
     const std::string cut(bundle->bytes(bundle->names().front())->substr(0, 5000));
     EXPECT_FALSE(device->loadClip("cut", cut, engine::ClipUse::Music, &error)) << "a stream cut short was taken";
-    bundle.reset();
+    bundle = engine::Error{};
     ASSERT_TRUE(device->play(engine::AudioBackend::musicChannel, "mainbgm"));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(device->isPlaying(engine::AudioBackend::musicChannel));

@@ -63,7 +63,8 @@ std::unique_ptr<httplib::ClientImpl> makeClient(const HttpUrl& url, const std::f
     return client;
 }
 
-HttpResponse toResponse(const httplib::Result& result, const httplib::ClientImpl& client, const HttpUrl& url) {
+HttpResponse toResponse(const httplib::Result& result, const httplib::ClientImpl& client, const std::string& address,
+                        const HttpUrl& url) {
     if (!result) {
         std::string error = httplib::to_string(result.error());
         if (url.https && result.error() == httplib::Error::SSLServerVerification) {
@@ -71,13 +72,9 @@ HttpResponse toResponse(const httplib::Result& result, const httplib::ClientImpl
             error += verify == X509_V_OK ? std::string(" (certificate does not match the host)")
                                          : " (" + std::string(X509_verify_cert_error_string(verify)) + ")";
         }
-        return networkFailure(error);
+        return networkFailure(address, error);
     }
-    HttpResponse r;
-    r.status = result->status;
-    r.body = result->body;
-    if (r.status >= 400) r.error = "HTTP " + std::to_string(r.status);
-    return r;
+    return httpAnswer(address, result->status, result->body);
 }
 
 }  // namespace
@@ -113,10 +110,9 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
         });
     };
 
-    HttpResponse refused;
-    std::optional<HttpUrl> parsed = checkedGet(url, timeoutSeconds, refused);
+    Result<HttpUrl> parsed = checkedGet(url, timeoutSeconds);
     if (!parsed) {
-        deliver(shared_, std::move(done), std::move(refused));
+        deliver(shared_, std::move(done), networkFailure(parsed.error()));
         return;
     }
 
@@ -136,12 +132,11 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
                     std::lock_guard lock(shared->mutex);
                     shared->inFlight.erase(client.get());
                 }
-                response = toResponse(result, *client, target);
+                response = toResponse(result, *client, url, target);
             }
         } catch (const std::exception& e) {
-            response = networkFailure(e.what());
+            response = networkFailure(url, e.what());
         }
-        if (!response.error.empty()) response.error = "GET " + url + ": " + response.error;
         deliver(shared, std::move(done), std::move(response));
         std::lock_guard lock(shared->mutex);
         if (--shared->workers == 0) shared->workersDone.notify_all();
@@ -158,7 +153,7 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
             std::lock_guard lock(shared_->mutex);
             --shared_->workers;
         }
-        deliver(shared_, std::move(done), networkFailure("GET " + url + ": no worker thread (" + e.what() + ")"));
+        deliver(shared_, std::move(done), networkFailure(url, std::string("no worker thread (") + e.what() + ")"));
     }
 }
 

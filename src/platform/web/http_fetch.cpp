@@ -139,10 +139,9 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
             if (shared->alive) done(std::move(response));
         });
     };
-    HttpResponse refused;
-    std::optional<HttpUrl> parsed = checkedGet(url, timeoutSeconds, refused);
+    Result<HttpUrl> parsed = checkedGet(url, timeoutSeconds);
     if (!parsed) {
-        deliver(shared_, std::move(done), std::move(refused));
+        deliver(shared_, std::move(done), networkFailure(parsed.error()));
         return;
     }
     const int id = nextRequest++;
@@ -158,20 +157,13 @@ void HttpClient::get(const std::string& url, double timeoutSeconds, std::functio
 
 extern "C" EMSCRIPTEN_KEEPALIVE void villa_fetch_done(int id, int status, char* body, int length, char* error) {
     using namespace engine;
-    HttpResponse response;
-    if (error) {
-        response = networkFailure(error);
-    } else {
-        response.status = status;
-        if (body) response.body.assign(body, static_cast<size_t>(length));
-        if (status >= 400) response.error = "HTTP " + std::to_string(status);
+    auto it = pending().find(id);
+    if (it != pending().end()) {
+        Pending request = std::move(it->second);
+        pending().erase(it);
+        request.answer(error ? networkFailure(request.url, error)
+                             : httpAnswer(request.url, status, body ? std::string(body, static_cast<size_t>(length)) : std::string()));
     }
     std::free(body);
     std::free(error);
-    auto it = pending().find(id);
-    if (it == pending().end()) return;
-    Pending request = std::move(it->second);
-    pending().erase(it);
-    if (!response.error.empty()) response.error = "GET " + request.url + ": " + response.error;
-    request.answer(std::move(response));
 }
