@@ -22,9 +22,8 @@ TEST(BootBundleWait, ABundleThatArrivesLateIsTakenAtTheNextCheck) {
     testing_support::TestWorld w;
     w.scenes->files["BootScene"] = contentScene("BootScene");
     w.scenes->files["TitleScene"] = R"({"objects":[]})";
-    std::string error;
-    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources", &error);
-    ASSERT_TRUE(bundle) << error;
+    auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
+    ASSERT_TRUE(bundle) << bundle.error().message();
 
     w->loadScene("BootScene");
     w.seconds(0.35);
