@@ -248,7 +248,7 @@ ContentReport checkContent(const ContentCheckInput& in) {
         }
         engine::SceneLoader loader(world);
         auto built = loader.build(scene, *text);
-        for (auto& e : built.errors) problem(e);
+        for (auto& e : built.errors) problem(e.message());
         for (auto& r : built.roots) collect(*r);
         if (std::string(scene) == "Game") gameRoots = built.roots;
     }

@@ -75,7 +75,7 @@ void FieldCodec<ObjRef>::load(ObjRef& out, const nlohmann::json& j, LoadContext&
     ctx.deferred.push_back([&out, path, from, place, &ctx] {
         GameObject* o = ctx.resolve(path, from);
         if (!o) {
-            ctx.errors.push_back(ctx.file + ": " + place + ": no object at \"" + path + "\"");
+            ctx.errors.push_back({"", ctx.file + ": " + place, "no object at \"" + path + "\""});
             return;
         }
         out = o->ref();
@@ -90,13 +90,14 @@ void loadComponentRef(std::function<bool(Component*)> tryAssign, const nlohmann:
     ctx.deferred.push_back([tryAssign, path, component, from, place, &ctx] {
         GameObject* o = ctx.resolve(path, from);
         if (!o) {
-            ctx.errors.push_back(ctx.file + ": " + place + ": no object at \"" + path + "\"");
+            ctx.errors.push_back({"", ctx.file + ": " + place, "no object at \"" + path + "\""});
             return;
         }
         for (auto& c : o->components())
             if ((component.empty() || c->className() == component) && tryAssign(c.get())) return;
-        ctx.errors.push_back(ctx.file + ": " + place + ": \"" + path + "\" has no component " +
-                             (component.empty() ? std::string("of the field's kind") : component));
+        ctx.errors.push_back({"", ctx.file + ": " + place,
+                              "\"" + path + "\" has no component " +
+                                  (component.empty() ? std::string("of the field's kind") : component)});
     });
 }
 

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/value.h"
@@ -27,9 +28,9 @@ struct LoadContext {
     GameObject* owner = nullptr;
     std::function<GameObject*(const std::string& path, GameObject* from)> resolve;
     std::vector<std::function<void()>> deferred;  // reference look-ups, run once the file is built
-    std::vector<std::string> errors;
+    std::vector<Error> errors;  // each "file: place" and what is wrong there
 
-    void error(const std::string& what) { errors.push_back(file + ": " + place + ": " + what); }
+    void error(const std::string& what) { errors.push_back({"", file + ": " + place, what}); }
 };
 
 template <class T>

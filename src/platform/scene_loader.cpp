@@ -48,18 +48,23 @@ std::string where(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-bool parse(const std::string& file, const std::string& text, nlohmann::json& out, std::vector<std::string>& errors) {
+// A fault at `place` in `file`; the text reads "file: place: cause", as the scene's author looks for it.
+Error at(const std::string& file, const std::string& place, std::string cause) {
+    return {"", file + ": " + place, std::move(cause)};
+}
+
+bool parse(const std::string& file, const std::string& text, nlohmann::json& out, std::vector<Error>& errors) {
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(file + ": " + where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" + e.what() + ")");
+        errors.push_back(at(file, where(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")"));
         return false;
     } catch (const nlohmann::json::exception& e) {  // well formed, but a number out of range
-        errors.push_back(file + ": not valid JSON (" + e.what() + ")");
+        errors.push_back({"", file, std::string("not valid JSON (") + e.what() + ")"});
         return false;
     }
     if (!out.is_object() || !out.contains("objects") || !out["objects"].is_array()) {
-        errors.push_back(file + ": expected an object with a list \"objects\"");
+        errors.push_back({"", file, "expected an object with a list \"objects\""});
         return false;
     }
     return true;
@@ -81,7 +86,7 @@ BuiltScene SceneLoader::build(const std::string& name, const std::string& text) 
         buildObjects(j["objects"], nullptr, &out.roots, name, {0, 0});
     } catch (const nlohmann::json::exception& e) {
         out.errors = fatal_;
-        out.errors.push_back(name + ": cannot be read: " + e.what());
+        out.errors.push_back({"", name, std::string("cannot be read: ") + e.what()});
         out.roots.clear();
         return out;
     }
@@ -97,8 +102,7 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
                                std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
     for (auto& j : list) {
         if (!j.is_object()) {
-            fatal_.push_back(file + ": " + (parent ? parent->path() : std::string("objects")) +
-                             ": every entry of a list of objects must be an object");
+            fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")), "every entry of a list of objects must be an object"));
             continue;
         }
         buildObject(j, parent, roots, file, depth);
@@ -109,14 +113,14 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
 void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
     if (depth.objects >= kMaxObjectDepth) {
-        fatal_.push_back(file + ": " + (parent ? parent->path() : std::string("objects")) + ": objects nest more than " +
-                         std::to_string(kMaxObjectDepth) + " levels deep");
+        fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")), "objects nest more than " +
+                         std::to_string(kMaxObjectDepth) + " levels deep"));
         return;
     }
     std::string name = "GameObject";
     if (j.contains("name")) {
         if (j["name"].is_string()) name = j["name"].get<std::string>();
-        else fatal_.push_back(file + ": " + (parent ? parent->path() + "/" : std::string()) + "an object's \"name\" must be a text");
+        else fatal_.push_back({"", file, (parent ? parent->path() + "/" : std::string()) + "an object's \"name\" must be a text"});
     }
     auto obj = std::make_shared<GameObject>(world_, name);
     obj->sceneGeneration_ = 0;
@@ -129,40 +133,40 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
     std::string place = obj->path();
     if (j.contains("active")) {
         if (j["active"].is_boolean()) obj->activeSelf_ = j["active"].get<bool>();
-        else fatal_.push_back(file + ": " + place + ": \"active\" must be true or false");
+        else fatal_.push_back(at(file, place, "\"active\" must be true or false"));
     }
     if (j.contains("stretch")) {
-        if (!j["stretch"].is_boolean()) fatal_.push_back(file + ": " + place + ": \"stretch\" must be true or false");
+        if (!j["stretch"].is_boolean()) fatal_.push_back(at(file, place, "\"stretch\" must be true or false"));
         else if (j["stretch"].get<bool>()) obj->stretchToFill();
     }
     if (j.contains("rect")) applyRect(*obj, j["rect"], file);
     if (j.contains("components")) {
-        if (!j["components"].is_array()) fatal_.push_back(file + ": " + place + ": \"components\" must be a list");
+        if (!j["components"].is_array()) fatal_.push_back(at(file, place, "\"components\" must be a list"));
         else
             for (auto& c : j["components"]) addComponent(*obj, c, file);
     }
     if (j.contains("children")) {
-        if (!j["children"].is_array()) fatal_.push_back(file + ": " + place + ": \"children\" must be a list");
+        if (!j["children"].is_array()) fatal_.push_back(at(file, place, "\"children\" must be a list"));
         else buildObjects(j["children"], obj.get(), roots, file, {depth.includes, depth.objects + 1});
     }
     if (j.contains("include")) {
         if (!j["include"].is_string()) {
-            fatal_.push_back(file + ": " + place + ": \"include\" must be the name of a file");
+            fatal_.push_back(at(file, place, "\"include\" must be the name of a file"));
             return;
         }
         std::string inc = j["include"].get<std::string>();
         if (depth.includes >= kMaxIncludeDepth) {
-            fatal_.push_back(file + ": " + place + ": includes nest too deeply at \"" + inc + "\"");
+            fatal_.push_back(at(file, place, "includes nest too deeply at \"" + inc + "\""));
             return;
         }
         if (++includes_ > kMaxIncludes) {
-            fatal_.push_back(file + ": " + place + ": more than " + std::to_string(kMaxIncludes) +
-                             " included files at \"" + inc + "\"");
+            fatal_.push_back(at(file, place, "more than " + std::to_string(kMaxIncludes) +
+                             " included files at \"" + inc + "\""));
             return;
         }
         auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;
         nlohmann::json sub;
-        if (!text) fatal_.push_back(file + ": " + place + ": included file \"" + inc + "\" does not exist");
+        if (!text) fatal_.push_back(at(file, place, "included file \"" + inc + "\" does not exist"));
         else if (parse(inc, *text, sub, fatal_))
             buildObjects(sub["objects"], obj.get(), roots, inc, {depth.includes + 1, depth.objects + 1});
     }

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/error.h"
 #include "platform/field_codec.h"
 #include "platform/value.h"
 
@@ -46,7 +47,7 @@ public:
 struct BuiltScene {
     bool ok = false;
     std::vector<std::shared_ptr<GameObject>> roots;
-    std::vector<std::string> errors;
+    std::vector<Error> errors;
 };
 
 class SceneLoader {
@@ -73,7 +74,7 @@ private:
     World& world_;
     LoadContext ctx_;
     std::vector<std::shared_ptr<GameObject>>* roots_ = nullptr;
-    std::vector<std::string> fatal_;
+    std::vector<Error> fatal_;
     int includes_ = 0;  // files included so far by this scene
 };
 

@@ -328,7 +328,7 @@ void World::performSceneLoad() {
     }
     SceneLoader loader(*this);
     auto built = loader.build(name, *text);
-    for (auto& e : built.errors) Log::write(e);
+    for (auto& e : built.errors) Log::write(e.message());
     if (!built.ok) {
         Log::write("scene \"" + name + "\" cannot be loaded; the current scene stays");
         return;
@@ -349,7 +349,7 @@ GameObject* World::instantiateTemplate(const std::string& name) {
     }
     SceneLoader loader(*this);
     auto built = loader.build(name, *text);
-    for (auto& e : built.errors) Log::write(e);
+    for (auto& e : built.errors) Log::write(e.message());
     if (!built.ok || built.roots.size() != 1) {
         if (built.ok) Log::write("template \"" + name + "\" must have exactly one root object");
         return nullptr;

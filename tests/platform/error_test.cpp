@@ -8,9 +8,11 @@
 #include "platform/atomic_file.h"
 #include "platform/http_request.h"
 #include "platform/resource_bundle.h"
+#include "platform/scene_loader.h"
 #include "platform/settings.h"
 #include "platform/sqlite_database.h"
 #include "platform/text_table.h"
+#include "support/test_world.h"
 #include "temp_folder.h"
 
 namespace {
@@ -45,6 +47,11 @@ TEST(Error, EveryFallibleCallSaysWhatFailedWhereAndWhy) {
     const std::string corruptSave = (folder / "villa.db").string();
     writeFile(corruptSave, std::string(4096, 'x'));
     const std::string unwritable = (folder / "absent" / "window-size").string();
+    testing_support::TestWorld world;
+    auto sceneFault = [&](const char* text) {
+        engine::BuiltScene built = engine::SceneLoader(*world).build("Game", text);
+        return built.errors.empty() ? Error{} : built.errors.front();
+    };
 
     const struct {
         const char* family;
@@ -75,6 +82,11 @@ TEST(Error, EveryFallibleCallSaysWhatFailedWhereAndWhy) {
          "http://villa.example/gone", "HTTP 404"},
         {"settings torn off", [] { return engine::Settings().loadJson(R"({"DOMAIN": "villa)").error(); }, "settings",
          "at byte 18", "not valid JSON"},
+        {"a scene that is not a list of objects", [&] { return sceneFault("[1,2]"); }, "", "Game",
+         "expected an object with a list \"objects\""},
+        {"a scene that includes a missing file",
+         [&] { return sceneFault(R"({"objects":[{"name":"Desk","include":"Drawer"}]})"); }, "", "Game: Desk",
+         "included file \"Drawer\" does not exist"},
         {"a text table with a number for a text",
          [] { return engine::TextTable().add(R"({"Close": 3})", "text/menu").error(); }, "text table", "text/menu",
          "\"Close\" has no Japanese text"},
