@@ -42,7 +42,7 @@ void setInteractable(const engine::Ref<engine::Button>& button, bool on) {
     if (engine::Button* b = button.get()) b->interactable = on;
 }
 
-AdBanner* banner() { return Singleton<AdBanner>::Instance(); }
+AdBanner* banner(engine::World& world) { return Singleton<AdBanner>::Instance(world); }
 
 std::string numberText(float v) {
     char buf[32];
@@ -152,7 +152,7 @@ void Menu::MenuClose() {
 
 // Without an interstitial in stock the counters stay, so the next opening tries again.
 void Menu::Showwaitadview() {
-    VideoAds* ads = Singleton<VideoAds>::existing();
+    VideoAds* ads = Singleton<VideoAds>::existing(world());
     if (!ads || !ads->isAvailable_Interstitial()) {
         engine::Log::write("インタースティシャル動画在庫なし");
         return;
@@ -182,9 +182,9 @@ void Menu::BackToTitle() {
     setInteractable(TitleBtn, false);
     setInteractable(RetryBtn, false);
     setInteractable(HintBtn, false);
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("TitleScene", 1);
-    if (AdBanner* b = banner()) b->RectBannerHide();
-    MainController::PlaySE_UI_btn();
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("TitleScene", 1);
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
 }
 
 // The menu makes way, as it does for the tutorial: the hint window is then in front of
@@ -194,31 +194,31 @@ void Menu::ShowHint() {
         controller->MenuWindowClose();
         controller->HintWindowShow();
     }
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
 }
 
 void Menu::AskRestart() {
     setShown(HajimekaraWindow, true);
-    MainController::PlaySE_UI_btn();
-    if (AdBanner* b = banner()) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
 }
 
 void Menu::CancelRestart() {
     setShown(HajimekaraWindow, false);
-    if (AdBanner* b = banner()) b->RectBannerShow();
-    MainController::PlaySE_UI_btn();
+    if (AdBanner* b = banner(world())) b->RectBannerShow();
+    MainController::PlaySE_UI_btn(world());
 }
 
 void Menu::OpenDeveloperPage() {
     if (engine::SystemServices* system = world().services().system.get())
-        system->openUrl(MainController::DEVELOPPER_ANDROID_URL());
+        system->openUrl(MainController::DEVELOPPER_ANDROID_URL(world()));
     else logError("OpenDeveloperPage", "システムサービスがありません。");
 }
 
 void Menu::ShowLineWindow() {
     setShown(LineWindow, true);
-    if (AdBanner* b = banner()) b->RectBannerHide();
-    MainController::PlaySE_UI_btn();
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
     QueryManager* q = querymanager.get();
     engine::Log::write("d_fish_object === " + (q ? q->GetObjectData("d_fish_object") : std::string()));
     engine::Log::write("d_fish_object_input_box === " + (q ? q->GetObjectData("d_fish_object_input_box") : std::string()));
@@ -243,7 +243,7 @@ void Menu::Restart() {
     // be gone on disk before anything is dropped: a kill at any later instant then leaves a save
     // the next launch rebuilds, never one that claims tables it no longer has.
     if (forgetSaveGame()) dropTables();
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("BootScene", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("BootScene", 1);
 }
 
 // The old save stays whole on disk when the key cannot be forgotten there.
@@ -269,7 +269,7 @@ void Menu::SoundInit() {
     bool on = !prefs || prefs->getString(kMuteKey, "OFF") == "OFF";
     setShown(SoundOnBtn, on);
     setShown(SoundOffBtn, !on);
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the menu");
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->ApplyMuteSetting("by the menu");
 }
 
 void Menu::SoundKirikae() { SoundMuteToggle(); }
@@ -285,7 +285,7 @@ void Menu::SoundMuteToggle() {
     setShown(SoundOffBtn, muting);
     prefs->setString(kMuteKey, muting ? "ON" : "OFF");
     prefs->save();
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the sound switch");
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->ApplyMuteSetting("by the sound switch");
 }
 
 void Menu::LanguageKirikae() {
@@ -299,7 +299,7 @@ void Menu::LanguageKirikae() {
     services.texts->setLanguage(next);
     services.prefs->setString(engine::kLanguagePreference, std::string(engine::languageCode(next)));
     services.prefs->save();
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
 }
 
 namespace {
