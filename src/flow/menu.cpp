@@ -23,7 +23,7 @@
 #include "platform/text_table.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
-#include "scene/game_controller.h"
+#include "scene/room_windows.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -116,9 +116,9 @@ void Menu::wireButtons() {
     wire(LanguageBtn.get(), "LanguageBtn", &Menu::LanguageKirikae);
 }
 
-GameController* Menu::gameController() {
+RoomWindows* Menu::gameController() {
     engine::GameObject* holder = world().findPath("Controller/GameController");
-    auto* controller = holder ? holder->getComponent<GameController>() : nullptr;
+    auto* controller = holder ? holder->getComponent<RoomWindows>() : nullptr;
     if (!controller) logError("gameController", "Controller/GameControllerが見つかりません。");
     return controller;
 }
@@ -172,7 +172,7 @@ void Menu::Showwaitadview() {
 }
 
 void Menu::Close() {
-    if (GameController* controller = gameController()) controller->MenuWindowClose();
+    if (RoomWindows* controller = gameController()) controller->MenuWindowClose();
     MenuClose();
 }
 
@@ -190,7 +190,7 @@ void Menu::BackToTitle() {
 // The menu makes way, as it does for the tutorial: the hint window is then in front of
 // everything and no rectangle banner covers its buttons.
 void Menu::ShowHint() {
-    if (GameController* controller = gameController()) {
+    if (RoomWindows* controller = gameController()) {
         controller->MenuWindowClose();
         controller->HintWindowShow();
     }
@@ -230,7 +230,7 @@ void Menu::TutotialShow() {
         panel->setRotation(0);
         panel->setParent(world().findRoot("UI"));
     }
-    if (GameController* controller = gameController()) controller->MenuWindowClose();
+    if (RoomWindows* controller = gameController()) controller->MenuWindowClose();
 }
 
 // ---------------------------------------------------------------- the restart

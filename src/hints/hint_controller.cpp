@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "scene/game_controller.h"
+#include "scene/room_windows.h"
 
 namespace {
 
