@@ -54,10 +54,10 @@ void AdBanner::post(std::function<void(AdBanner&)> step) {
     });
 }
 
-void AdBanner::BannerAdsInit() { BannerInit(MainController::setting(engine::adSettingKey("BANNER_UNIT"))); }
+void AdBanner::BannerAdsInit() { BannerInit(MainController::setting(world(), engine::adSettingKey("BANNER_UNIT"))); }
 
 void AdBanner::RectBannerAdsInit() {
-    RectBannerInit(MainController::setting(engine::adSettingKey("RECT_BANNER_UNIT")));
+    RectBannerInit(MainController::setting(world(), engine::adSettingKey("RECT_BANNER_UNIT")));
 }
 
 void AdBanner::BannerInit(const std::string& adUnitId) {
@@ -86,7 +86,7 @@ void AdBanner::RectBannerInit(const std::string& adUnitId) {
 
 void AdBanner::BannerShow() {
     log("バナー表示");
-    if (!MainController::APPLY_CHECK() && bannerView) bannerView->show();
+    if (!MainController::APPLY_CHECK(world()) && bannerView) bannerView->show();
 }
 
 void AdBanner::BannerHide() {
@@ -96,7 +96,7 @@ void AdBanner::BannerHide() {
 
 void AdBanner::RectBannerShow() {
     log("レクタングルバナー表示");
-    if (!MainController::APPLY_CHECK() && rectbannerView) rectbannerView->show();
+    if (!MainController::APPLY_CHECK(world()) && rectbannerView) rectbannerView->show();
 }
 
 void AdBanner::RectBannerHide() {

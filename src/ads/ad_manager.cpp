@@ -157,7 +157,7 @@ void AdManager::GetJishaWebview() {
     if (!init || !init->is_jisha_webview) {
         log("自社広告表示しません");
         isWebviewComplete = true;
-    } else if (MainController::APPLY_CHECK()) {
+    } else if (MainController::APPLY_CHECK(world())) {
         log("自社表示しません **訳あり APPLY_CHECK");
         isWebviewComplete = true;
     } else {
@@ -167,7 +167,7 @@ void AdManager::GetJishaWebview() {
 }
 
 void AdManager::ShowJishaWebview() {
-    JishaAds* ads = Singleton<JishaAds>::Instance();
+    JishaAds* ads = Singleton<JishaAds>::Instance(world());
     if (!ads) return;
     jishaads = ads->refAs<JishaAds>();
     log("jishaads === " + ads->gameObject()->name());
@@ -194,7 +194,7 @@ void AdManager::GetTenjin() {
         return;
     }
     log("MyTenjin を生成します");
-    if (MyTenjin* t = Singleton<MyTenjin>::Instance()) mytenjin = t->refAs<MyTenjin>();
+    if (MyTenjin* t = Singleton<MyTenjin>::Instance(world())) mytenjin = t->refAs<MyTenjin>();
 }
 
 void AdManager::AdsInit() {
@@ -209,13 +209,13 @@ void AdManager::AdsInit() {
     } else {
         log("AdManager/AdsInit: （例外）広告ネットワークがないため初期化できません");
     }
-    if (MyFireBase* f = Singleton<MyFireBase>::Instance()) myfirebase = f->refAs<MyFireBase>();
+    if (MyFireBase* f = Singleton<MyFireBase>::Instance(world())) myfirebase = f->refAs<MyFireBase>();
 }
 
 void AdManager::AdsReady() {
     log("広告SDKの初期化完了");
-    if (AdBanner* b = Singleton<AdBanner>::Instance()) adbanner = b->refAs<AdBanner>();
-    if (VideoAds* v = Singleton<VideoAds>::Instance()) videoads = v->refAs<VideoAds>();
+    if (AdBanner* b = Singleton<AdBanner>::Instance(world())) adbanner = b->refAs<AdBanner>();
+    if (VideoAds* v = Singleton<VideoAds>::Instance(world())) videoads = v->refAs<VideoAds>();
 }
 
 engine::Routine AdManager::DestroyInitBg(engine::ObjRef cover) {

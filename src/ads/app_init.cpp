@@ -61,23 +61,21 @@ bool store(engine::PreferenceStore& prefs, const InitData& data, const StoredMem
 
 }  // namespace
 
-std::string AppInit::ServerBase() {
-    std::string base = MainController::setting("SERVER_URL");
-    if (base.empty()) base = "https://" + MainController::DOMAIN();
+std::string AppInit::ServerBase(engine::World& world) {
+    std::string base = MainController::setting(world, "SERVER_URL");
+    if (base.empty()) base = "https://" + MainController::DOMAIN(world);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base;
 }
 
-std::string AppInit::InstallUrl(int install) {
-    engine::World* world = engine::World::current();
-    std::string language = world ? deviceLanguage(*world) : std::string();
-    return ServerBase() + "/app/" + MainController::APPNAMEEN + "/init_android.php?installsend=" +
+std::string AppInit::InstallUrl(engine::World& world, int install) {
+    return ServerBase(world) + "/app/" + MainController::APPNAMEEN + "/init_android.php?installsend=" +
            std::to_string(install) + "&os=" + "android" + "&version=" + MainController::VERSION +
-           "&bundle=" + MainController::BUNDLE() + "&lang=" + language;
+           "&bundle=" + MainController::BUNDLE(world) + "&lang=" + deviceLanguage(world);
 }
 
 void AppInit::Awake() {
-    url = InstallUrl(installValue(world()));
+    url = InstallUrl(world(), installValue(world()));
     log("url === " + url);
     startRoutine(_request());
 }
@@ -128,7 +126,7 @@ bool AppInit::Store(const InitData& data) {
         log("AppInit/_request: （例外）設定を保存できません");
         return false;
     }
-    MainController::setAPPLY_CHECK(data.apply == "1");
+    MainController::setAPPLY_CHECK(world(), data.apply == "1");
     isTenjin = data.tenjin == "1";
     if (data.jisha_webview == "1") {
         if (prefs->getInt("INSTALL", 1) == 1) {

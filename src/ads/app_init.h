@@ -27,8 +27,8 @@ public:
 
     // The own server: the setting "SERVER_URL" (the command line's --server sets it), else
     // "https://" + DOMAIN; without a trailing "/".
-    static std::string ServerBase();
-    static std::string InstallUrl(int install);
+    static std::string ServerBase(engine::World& world);
+    static std::string InstallUrl(engine::World& world, int install);
 
     void Awake() override;
     engine::Routine _request();

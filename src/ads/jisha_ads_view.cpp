@@ -16,8 +16,8 @@ namespace {
 void log(const std::string& entry) { engine::Log::write(entry); }
 }  // namespace
 
-std::string JishaAdsView::PanelUrl() {
-    return AppInit::ServerBase() + "/app/zentads.php?appid=" + MainController::BUNDLE() + "&version=" +
+std::string JishaAdsView::PanelUrl(engine::World& world) {
+    return AppInit::ServerBase(world) + "/app/zentads.php?appid=" + MainController::BUNDLE(world) + "&version=" +
            MainController::VERSION + "&os=" + "Android";
 }
 
@@ -71,7 +71,7 @@ void JishaAdsView::Start() {
         if (JishaAdsView* p = self.get()) p->onPageErrorReceived(v, error, message);
     });
     view->openLinksExternally = true;
-    view->loadUrl(PanelUrl());
+    view->loadUrl(PanelUrl(world()));
     view->show();
 }
 

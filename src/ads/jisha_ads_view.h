@@ -25,7 +25,7 @@ public:
     float TimeoutSec = 1;
 
     // The panel page: the own server's "/app/zentads.php" with the app's identity.
-    static std::string PanelUrl();
+    static std::string PanelUrl(engine::World& world);
     // Creates the panel from its template at the origin of "UI"; none (logged) on failure.
     static JishaAdsView* Create(engine::World& world);
 

@@ -12,16 +12,12 @@
 #include "platform/system_sheet.h"
 #include "platform/world.h"
 
-ReviewManager* ReviewManager::Instance() {
-    engine::World* w = engine::World::current();
-    ReviewManager* found = nullptr;
-    if (w) {
-        found = static_cast<ReviewManager*>(w->singleton(typeid(ReviewManager)).get());
-        if (!found) found = w->findComponent<ReviewManager>();
-        if (!found)
-            if (engine::GameObject* o = w->createObject("ReviewManager")) found = o->addComponent<ReviewManager>();
-        if (found) w->setSingleton(typeid(ReviewManager), found->refAs<engine::Component>());
-    }
+ReviewManager* ReviewManager::Instance(engine::World& world) {
+    auto* found = static_cast<ReviewManager*>(world.singleton(typeid(ReviewManager)).get());
+    if (!found) found = world.findComponent<ReviewManager>();
+    if (!found)
+        if (engine::GameObject* o = world.createObject("ReviewManager")) found = o->addComponent<ReviewManager>();
+    if (found) world.setSingleton(typeid(ReviewManager), found->refAs<engine::Component>());
     if (!found) engine::Log::write("Not Found ReviewManager.");
     return found;
 }
@@ -29,7 +25,7 @@ ReviewManager* ReviewManager::Instance() {
 void ReviewManager::Awake() {
     world().dontDestroyOnLoad(gameObject());
     if (engine::SystemServices* sys = world().services().system.get()) {
-        Toast::ServeSystemNotices(*sys);
+        Toast::ServeSystemNotices(world(), *sys);
         engine::SystemSheet::serve(world(), *sys);
     }
 }

@@ -6,7 +6,7 @@
 class ReviewManager : public engine::Component {
 public:
     // The one in the loaded scenes, else a new object "ReviewManager" carrying one.
-    static ReviewManager* Instance();
+    static ReviewManager* Instance(engine::World& world);
 
     void Awake() override;
     void RequestReview();

@@ -9,7 +9,7 @@
 
 // Wired as soon as the button first becomes active, so a tap in its first frame counts.
 void Sns::Awake() {
-    if (Utilitie* u = Singleton<Utilitie>::Instance()) utilitie = u->refAs<Utilitie>();
+    if (Utilitie* u = Singleton<Utilitie>::Instance(world())) utilitie = u->refAs<Utilitie>();
     if (!myBtn)
         if (auto* own = gameObject()->getComponent<engine::Button>()) myBtn = own->refAs<engine::Button>();
     engine::Button* b = myBtn.get();
@@ -24,7 +24,7 @@ void Sns::Awake() {
 }
 
 void Sns::pressed() {
-    if (isOpen) Utilitie::sns_open(snstype);
+    if (isOpen) Utilitie::sns_open(world(), snstype);
     if (!isSend) return;
     if (Utilitie* u = utilitie.get()) u->Android_sns_Send();
     else engine::Log::write("Sns: Utilitieがないため共有できません。");

@@ -37,7 +37,7 @@ void Utilitie::Awake() {
     world().dontDestroyOnLoad(gameObject());
     SetMilestoneHook(&Utilitie::FireLog);
     if (engine::SystemServices* sys = world().services().system.get()) {
-        Toast::ServeSystemNotices(*sys);
+        Toast::ServeSystemNotices(world(), *sys);
         engine::SystemSheet::serve(world(), *sys);
     }
 }
@@ -46,24 +46,23 @@ void Utilitie::OnDestroy() {
     if (isInstance_) SetMilestoneHook({});
 }
 
-engine::SystemServices* Utilitie::system() {
-    engine::World* w = engine::World::current();
-    engine::SystemServices* sys = w ? w->services().system.get() : nullptr;
+engine::SystemServices* Utilitie::system(engine::World& world) {
+    engine::SystemServices* sys = world.services().system.get();
     if (!sys) engine::Log::write("Utilitie: システムサービスがないため実行できません。");
     return sys;
 }
 
-void Utilitie::sns_open(const std::string& sns) {
-    std::string url = sns == "line" ? MainController::LINE_URL() : sns == "twitter" ? MainController::TWITTER_URL() : "";
-    if (engine::SystemServices* sys = system()) sys->openUrl(url);
+void Utilitie::sns_open(engine::World& world, const std::string& sns) {
+    std::string url = sns == "line" ? MainController::LINE_URL(world) : sns == "twitter" ? MainController::TWITTER_URL(world) : "";
+    if (engine::SystemServices* sys = system(world)) sys->openUrl(url);
 }
 
-void Utilitie::store_open() {
-    if (engine::SystemServices* sys = system()) sys->openUrl(MainController::ANDROID_STORE_URL());
+void Utilitie::store_open(engine::World& world) {
+    if (engine::SystemServices* sys = system(world)) sys->openUrl(MainController::ANDROID_STORE_URL(world));
 }
 
-void Utilitie::privacy_open() {
-    if (engine::SystemServices* sys = system()) sys->openUrl(MainController::PRIVASY_URL());
+void Utilitie::privacy_open(engine::World& world) {
+    if (engine::SystemServices* sys = system(world)) sys->openUrl(MainController::PRIVASY_URL(world));
 }
 
 void Utilitie::Android_sns_Send() {
@@ -81,14 +80,14 @@ void Utilitie::Android_sns_Send() {
     else if (auto written = engine::writeFileAtomically(dataDir / imageName, received.str()); !written)
         engine::Log::write("Utilitie: " + imageName + " を書き込めませんでした: " + written.error().message());
     else imagePath = (dataDir / imageName).string();
-    if (engine::SystemServices* sys = system())
-        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(),
+    if (engine::SystemServices* sys = system(world()))
+        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(world()),
                    "", imagePath);
 }
 
 void Utilitie::iOS_sns_Send() {
-    if (engine::SystemServices* sys = system())
-        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(), "",
+    if (engine::SystemServices* sys = system(world()))
+        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(world()), "",
                    (world().services().streamingAssets / "icon.png").string());
 }
 
@@ -109,11 +108,11 @@ std::string Utilitie::EscapeDataString(const std::string& text) {
     return out;
 }
 
-void Utilitie::OpenMailer() {
-    engine::SystemServices* sys = system();
+void Utilitie::OpenMailer(engine::World& world) {
+    engine::SystemServices* sys = system(world);
     if (!sys) return;
     std::string body = supportMailBody(sys->deviceLanguage());
-    sys->openMail("mailto:" + MainController::MAIL_ADDRESS() + "?subject=" + EscapeDataString("お問い合わせ") +
+    sys->openMail("mailto:" + MainController::MAIL_ADDRESS(world) + "?subject=" + EscapeDataString("お問い合わせ") +
                   "&body=" + EscapeDataString(body));
 }
 

@@ -8,6 +8,7 @@
 namespace engine {
 class GameObject;
 class SystemServices;
+class World;
 }  // namespace engine
 
 class Utilitie : public engine::Component {
@@ -18,13 +19,14 @@ public:
     void Awake() override;
     void OnDestroy() override;
 
-    static void sns_open(const std::string& sns);
-    static void store_open();
-    static void privacy_open();
+    // The outward links open through the services of the given world.
+    static void sns_open(engine::World& world, const std::string& sns);
+    static void store_open(engine::World& world);
+    static void privacy_open(engine::World& world);
     // Shares the game with its icon (the icon is copied to the data folder first).
     void Android_sns_Send();
     void iOS_sns_Send();
-    static void OpenMailer();
+    static void OpenMailer(engine::World& world);
     // The one analytics hook. This build sends no analytics, so it does nothing.
     static void FireLog(const std::string& str);
 
@@ -32,6 +34,6 @@ public:
     static void FadeOut(engine::GameObject* obj, bool isdestroy);
 
 private:
-    static engine::SystemServices* system();
+    static engine::SystemServices* system(engine::World& world);
     bool isInstance_ = false;
 };

@@ -70,11 +70,11 @@ void VideoAds::post(std::function<void(VideoAds&)> step) {
 }
 
 void VideoAds::pauseSound() {
-    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->HoldForAd(true);
+    if (SoundManager* s = Singleton<SoundManager>::Instance(world())) s->HoldForAd(true);
 }
 
 void VideoAds::resumeSound() {
-    if (SoundManager* s = Singleton<SoundManager>::Instance()) s->HoldForAd(false);
+    if (SoundManager* s = Singleton<SoundManager>::Instance(world())) s->HoldForAd(false);
 }
 
 // ---------------------------------------------------------------- operations
@@ -85,8 +85,8 @@ bool VideoAds::isAvailable_Reward() {
     return true;
 }
 
-void VideoAds::RewardShow() {
-    VideoAds* v = Singleton<VideoAds>::Instance();
+void VideoAds::RewardShow(engine::World& world) {
+    VideoAds* v = Singleton<VideoAds>::Instance(world);
     if (!v) return;
     {
         std::lock_guard lock(v->rewardMutex_);
@@ -97,12 +97,12 @@ void VideoAds::RewardShow() {
 
 bool VideoAds::isAvailable_Interstitial() { return interstitial && interstitial->isLoaded(); }
 
-void VideoAds::InterstitialShow() {
+void VideoAds::InterstitialShow(engine::World& world) {
     log("インタースティシャル動画再生します");
-    VideoAds* v = Singleton<VideoAds>::Instance();
+    VideoAds* v = Singleton<VideoAds>::Instance(world);
     if (!v) return;
     if (v->interstitial) v->interstitial->show();
-    v->post([](VideoAds&) { pauseSound(); });
+    v->post([](VideoAds& v) { v.pauseSound(); });
 }
 
 void VideoAds::VideoAdsInit() {
@@ -116,7 +116,7 @@ void VideoAds::VideoRewardInit() {
         log("広告ネットワークがないためリワード広告を読み込めません");
         return;
     }
-    rewardedAd = net->createRewarded(MainController::setting(engine::adSettingKey("REWARD_UNIT")));
+    rewardedAd = net->createRewarded(MainController::setting(world(), engine::adSettingKey("REWARD_UNIT")));
     rewardedAd->setEvents({
         .loaded = [this] { HandleRewardedAdLoaded(); },
         .failedToLoad = [this](const engine::AdError& e) { HandleRewardedAdFailedToLoad(e); },
@@ -135,7 +135,7 @@ void VideoAds::InterstitialInit() {
         log("広告ネットワークがないためインタースティシャル広告を読み込めません");
         return;
     }
-    interstitial = net->createInterstitial(MainController::setting(engine::adSettingKey("INTERSTITIAL_UNIT")));
+    interstitial = net->createInterstitial(MainController::setting(world(), engine::adSettingKey("INTERSTITIAL_UNIT")));
     interstitial->setEvents({
         .loaded = [this] { HandleOnAdLoaded(); },
         .failedToLoad = [this](const engine::AdError& e) { HandleOnAdFailedToLoad(e); },
@@ -169,7 +169,7 @@ void VideoAds::HandleRewardedAdFailedToLoad(const engine::AdError& args) {
 
 void VideoAds::HandleRewardedAdOpening() {
     log("リワードビューが開いた");
-    post([](VideoAds&) { pauseSound(); });
+    post([](VideoAds& v) { v.pauseSound(); });
     isRewardStat = REWARD_PLAY_STAT::PLAYING;
 }
 
@@ -194,7 +194,7 @@ void VideoAds::HandleUserEarnedReward() {
 void VideoAds::HandleRewardedAdClosed() {
     log("リワード閉じます");
     post([](VideoAds& v) {
-        resumeSound();
+        v.resumeSound();
         v.VideoRewardInit();
         v.isRewardStat = REWARD_PLAY_STAT::STOP;
     });
@@ -214,20 +214,20 @@ void VideoAds::HandleOnAdLoaded() { log("OnAdLoaded イベントは、広告の�
 void VideoAds::HandleOnAdFailedToLoad(const engine::AdError& args) {
     log("広告の読み込みに失敗すると呼び出されます " + args.message);
     isInterstitialComplete = INTERSTITIAL_RESULT::FAILED;
-    post([](VideoAds&) { resumeSound(); });
+    post([](VideoAds& v) { v.resumeSound(); });
     post([](VideoAds& v) { v.RetryInter(); });
     post([](VideoAds& v) { v.dispatchInterstitialEvent(); });
 }
 
 void VideoAds::HandleOnAdOpened() {
     log("インタースティシャル表示しました。");
-    post([](VideoAds&) { pauseSound(); });
+    post([](VideoAds& v) { v.pauseSound(); });
     interretrycnt = 0;
 }
 
 void VideoAds::HandleOnAdClosed() {
     log("インタースティシャル閉じました");
-    post([](VideoAds&) { resumeSound(); });
+    post([](VideoAds& v) { v.resumeSound(); });
     isInterstitialComplete = INTERSTITIAL_RESULT::CLOSE;
     post([](VideoAds& v) { v.InterstitialInit(); });
     post([](VideoAds& v) { v.dispatchInterstitialEvent(); });
@@ -236,7 +236,7 @@ void VideoAds::HandleOnAdClosed() {
 // A show uses the loaded interstitial up, so a fresh one is loaded, or none would ever show again.
 void VideoAds::HandleOnAdFailedToShow(const engine::AdError&) {
     isInterstitialComplete = INTERSTITIAL_RESULT::FAILED;
-    post([](VideoAds&) { resumeSound(); });
+    post([](VideoAds& v) { v.resumeSound(); });
     post([](VideoAds& v) { v.InterstitialInit(); });
     post([](VideoAds& v) { v.dispatchInterstitialEvent(); });
 }

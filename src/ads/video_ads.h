@@ -48,9 +48,9 @@ public:
     void Awake() override;
 
     bool isAvailable_Reward();
-    static void RewardShow();
+    static void RewardShow(engine::World& world);
     bool isAvailable_Interstitial();
-    static void InterstitialShow();
+    static void InterstitialShow(engine::World& world);
 
     void VideoAdsInit();
     void VideoRewardInit();
@@ -89,8 +89,8 @@ private:
 
     // Hands a step to the main loop; it is dropped if the service is gone by then.
     void post(std::function<void(VideoAds&)> step);
-    static void pauseSound();
-    static void resumeSound();
+    void pauseSound();
+    void resumeSound();
     // Marks the reward or the close; true (flags cleared) when both are in and nothing failed.
     bool completeReward(bool RewardState::*mark);
 

@@ -31,8 +31,8 @@ void WaitAdview::StartPauseAds() {
 }
 
 void WaitAdview::InterstitialCall() {
-    VideoAds::InterstitialShow();
-    if (VideoAds* v = Singleton<VideoAds>::Instance()) {
+    VideoAds::InterstitialShow(world());
+    if (VideoAds* v = Singleton<VideoAds>::Instance(world())) {
         // Subscribed once, however often the overlay was called before a result came.
         v->onInterstitialHandler.remove(kHandlerKey);
         v->onInterstitialHandler.add(kHandlerKey, [self = refAs<WaitAdview>()](VideoAds* sender,

@@ -47,7 +47,7 @@ void BootController::Awake() {
     std::string created = prefs.getString("CREATETABLE", "NO");
     if (created == "YES") isSyokaikidouString = "NO";
     else if (created == "NO") isSyokaikidouString = "YES";
-    mainController = Singleton<MainController>::Instance();
+    mainController = Singleton<MainController>::Instance(world());
     if (!httpcsvloader) {
         if (auto* l = gameObject()->getComponent<HttpCsvLoader>()) httpcsvloader = l->refAs<HttpCsvLoader>();
         else httpcsvloader = gameObject()->addComponent<HttpCsvLoader>()->refAs<HttpCsvLoader>();
@@ -78,13 +78,13 @@ engine::Routine BootController::SaveAttempts(bool newGame) {
         } else {
             newGame = false;
             // The master data waits in the bundle; a first launch needs it before seeding.
-            while (!MainController::assetBundleComplete()) {
+            while (!MainController::assetBundleComplete(world())) {
                 // A bundle handed to the engine after the boot began is taken at this check.
-                if (world().services().resources) MainController::loadResource();
-                if (MainController::assetBundleComplete()) break;
+                if (world().services().resources) MainController::loadResource(world());
+                if (MainController::assetBundleComplete(world())) break;
                 engine::Log::write("AssetBundle読み込みまだです");
                 // Looked at again on the frame the bundle is there, and at least every 0.1 s.
-                co_await engine::waitSecondsOrUntil(0.1, [] { return MainController::assetBundleComplete(); });
+                co_await engine::waitSecondsOrUntil(0.1, [this] { return MainController::assetBundleComplete(world()); });
             }
             fault = attemptOnce();
             if (fault == SaveFault::None) co_return;
@@ -179,7 +179,7 @@ bool BootController::SetUpDatabase() {
 
 void BootController::Import(const std::string& step) {
     if (step != "SAVEDATA") return;
-    const engine::ResourceBundle* bundle = MainController::myresources();
+    const engine::ResourceBundle* bundle = MainController::myresources(world());
     auto text = bundle ? bundle->text("OBJECTDATA") : std::nullopt;
     if (!text) {
         engine::Log::write("master data \"OBJECTDATA\" is missing from myresources");
@@ -192,7 +192,7 @@ void BootController::Import(const std::string& step) {
 void BootController::OnObjectImported() {
     httpcsvloader->ObjectCompleteInsertHandler.remove(kObjectHandler);
     isObjectdatasource = true;
-    const engine::ResourceBundle* bundle = MainController::myresources();
+    const engine::ResourceBundle* bundle = MainController::myresources(world());
     auto text = bundle ? bundle->text("PROGRESS") : std::nullopt;
     if (!text) {
         engine::Log::write("master data \"PROGRESS\" is missing from myresources");
@@ -312,7 +312,7 @@ void BootController::OnCompleteProgressData(const std::string& text) {
 void BootController::OnCompleteInsert() {
     httpcsvloader->CompleteInsertHandler.remove("BootController.OnCompleteInsert");
     isSavedatasource = true;
-    const engine::ResourceBundle* bundle = MainController::myresources();
+    const engine::ResourceBundle* bundle = MainController::myresources(world());
     if (!bundle) return;
     if (auto t = bundle->text("OBJECTDATA")) httpcsvloader->ViewCSV(*t, "ObjectDataSource");
     if (auto t = bundle->text("PROGRESS")) httpcsvloader->ViewCSV(*t, "ProgressDataSource");

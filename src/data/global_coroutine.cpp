@@ -4,13 +4,11 @@
 #include "platform/registry.h"
 #include "platform/world.h"
 
-void GlobalCoroutine::Go(engine::Routine routine) {
-    engine::World* w = engine::World::current();
-    if (!w) return;
-    auto* o = w->createObject("GlobalCoroutine");
+void GlobalCoroutine::Go(engine::World& world, engine::Routine routine) {
+    auto* o = world.createObject("GlobalCoroutine");
     auto* runner = o->addComponent<GlobalCoroutine>();
     runner->routine_ = std::move(routine);
-    runner->routine_.step({w->time(), w->realTime(), w->frameCount()});
+    runner->routine_.step({world.time(), world.realTime(), world.frameCount()});
 }
 
 void GlobalCoroutine::Update() {

@@ -7,7 +7,7 @@
 
 class GlobalCoroutine : public engine::Component {
 public:
-    static void Go(engine::Routine routine);
+    static void Go(engine::World& world, engine::Routine routine);
 
     void Update() override;
 

@@ -7,7 +7,7 @@
 #include "platform/settings.h"
 #include "platform/world.h"
 
-MainController* MainController::instance() { return Singleton<MainController>::Instance(); }
+MainController* MainController::instance(engine::World& world) { return Singleton<MainController>::Instance(world); }
 
 void MainController::Awake() {
     if (!Singleton<MainController>::claim(this)) {
@@ -18,11 +18,11 @@ void MainController::Awake() {
 }
 
 void MainController::Start() {
-    if (!bundleComplete_) loadResource();
+    if (!bundleComplete_) loadResource(world());
 }
 
-void MainController::loadResource() {
-    MainController* m = instance();
+void MainController::loadResource(engine::World& world) {
+    MainController* m = instance(world);
     if (!m || m->bundleComplete_) return;
     m->bundle_ = m->world().services().resources.get();
     if (!m->bundle_) {
@@ -33,41 +33,40 @@ void MainController::loadResource() {
     m->bundleComplete_ = true;
 }
 
-const engine::ResourceBundle* MainController::myresources() {
-    MainController* m = instance();
+const engine::ResourceBundle* MainController::myresources(engine::World& world) {
+    MainController* m = instance(world);
     return m ? m->bundle_ : nullptr;
 }
 
-bool MainController::assetBundleComplete() {
-    MainController* m = Singleton<MainController>::existing();
+bool MainController::assetBundleComplete(engine::World& world) {
+    MainController* m = Singleton<MainController>::existing(world);
     return m && m->bundleComplete_;
 }
 
-bool MainController::APPLY_CHECK() {
-    MainController* m = Singleton<MainController>::existing();
+bool MainController::APPLY_CHECK(engine::World& world) {
+    MainController* m = Singleton<MainController>::existing(world);
     return m && m->applyCheck_;
 }
 
-void MainController::setAPPLY_CHECK(bool on) {
-    if (MainController* m = instance()) m->applyCheck_ = on;
+void MainController::setAPPLY_CHECK(engine::World& world, bool on) {
+    if (MainController* m = instance(world)) m->applyCheck_ = on;
 }
 
-std::string MainController::setting(const std::string& name) {
-    engine::World* w = engine::World::current();
-    if (!w || !w->services().settings) return {};
-    return w->services().settings->get(name);
+std::string MainController::setting(engine::World& world, const std::string& name) {
+    if (!world.services().settings) return {};
+    return world.services().settings->get(name);
 }
 
-std::string MainController::BUNDLE() { return setting("BUNDLE"); }
-std::string MainController::DOMAIN() { return setting("DOMAIN"); }
-std::string MainController::MAIL_ADDRESS() { return setting("MAIL_ADDRESS"); }
-std::string MainController::ANDROID_STORE_URL() { return setting("ANDROID_STORE_URL"); }
-std::string MainController::iOS_STORE_URL() { return setting("iOS_STORE_URL"); }
-std::string MainController::DEVELOPPER_ANDROID_URL() { return setting("DEVELOPPER_ANDROID_URL"); }
-std::string MainController::DEVELOPPER_iOS_URL() { return setting("DEVELOPPER_iOS_URL"); }
-std::string MainController::LINE_URL() { return setting("LINE_URL"); }
-std::string MainController::TWITTER_URL() { return setting("TWITTER_URL"); }
-std::string MainController::PRIVASY_URL() { return setting("PRIVASY_URL"); }
+std::string MainController::BUNDLE(engine::World& world) { return setting(world, "BUNDLE"); }
+std::string MainController::DOMAIN(engine::World& world) { return setting(world, "DOMAIN"); }
+std::string MainController::MAIL_ADDRESS(engine::World& world) { return setting(world, "MAIL_ADDRESS"); }
+std::string MainController::ANDROID_STORE_URL(engine::World& world) { return setting(world, "ANDROID_STORE_URL"); }
+std::string MainController::iOS_STORE_URL(engine::World& world) { return setting(world, "iOS_STORE_URL"); }
+std::string MainController::DEVELOPPER_ANDROID_URL(engine::World& world) { return setting(world, "DEVELOPPER_ANDROID_URL"); }
+std::string MainController::DEVELOPPER_iOS_URL(engine::World& world) { return setting(world, "DEVELOPPER_iOS_URL"); }
+std::string MainController::LINE_URL(engine::World& world) { return setting(world, "LINE_URL"); }
+std::string MainController::TWITTER_URL(engine::World& world) { return setting(world, "TWITTER_URL"); }
+std::string MainController::PRIVASY_URL(engine::World& world) { return setting(world, "PRIVASY_URL"); }
 
 namespace {
 const engine::ClassRegistration<MainController> reg("MainController", "Component");

@@ -7,6 +7,7 @@
 
 namespace engine {
 class ResourceBundle;
+class World;
 }
 
 class MainController : public engine::Component {
@@ -25,41 +26,41 @@ public:
     static constexpr float IRIGUTI_LIMIT_SECOUND = 30;
     static constexpr const char* SNSMESSAGE = "Escape from the Seaside Villa\nA room escape by the sea\nURL = ";
 
-    // Set from the own server's answer; per running app.
-    static bool APPLY_CHECK();
-    static void setAPPLY_CHECK(bool on);
+    // Set from the own server's answer; per running app. Each helper acts for the given world.
+    static bool APPLY_CHECK(engine::World& world);
+    static void setAPPLY_CHECK(engine::World& world, bool on);
 
     // Configuration values: settings of the app, by these names.
-    static std::string BUNDLE();
-    static std::string DOMAIN();
-    static std::string MAIL_ADDRESS();
-    static std::string ANDROID_STORE_URL();
-    static std::string iOS_STORE_URL();
-    static std::string DEVELOPPER_ANDROID_URL();
-    static std::string DEVELOPPER_iOS_URL();
-    static std::string LINE_URL();
-    static std::string TWITTER_URL();
-    static std::string PRIVASY_URL();
-    static std::string setting(const std::string& name);
+    static std::string BUNDLE(engine::World& world);
+    static std::string DOMAIN(engine::World& world);
+    static std::string MAIL_ADDRESS(engine::World& world);
+    static std::string ANDROID_STORE_URL(engine::World& world);
+    static std::string iOS_STORE_URL(engine::World& world);
+    static std::string DEVELOPPER_ANDROID_URL(engine::World& world);
+    static std::string DEVELOPPER_iOS_URL(engine::World& world);
+    static std::string LINE_URL(engine::World& world);
+    static std::string TWITTER_URL(engine::World& world);
+    static std::string PRIVASY_URL(engine::World& world);
+    static std::string setting(engine::World& world, const std::string& name);
 
     // The game's standard button and lock sounds (each plays one effect once).
-    static void PlaySE_UI_btn();
-    static void PlaySE_UI_keybord();
-    static void PlaySE_mokuzai_btn();
-    static void PlaySE_mokuzai_open();
-    static void PlaySE_panel_btn();
-    static void PlaySE_tetu_btn();
+    static void PlaySE_UI_btn(engine::World& world);
+    static void PlaySE_UI_keybord(engine::World& world);
+    static void PlaySE_mokuzai_btn(engine::World& world);
+    static void PlaySE_mokuzai_open(engine::World& world);
+    static void PlaySE_panel_btn(engine::World& world);
+    static void PlaySE_tetu_btn(engine::World& world);
 
     // The resource bundle "myresources": opened once, kept until the app ends.
-    static void loadResource();
-    static const engine::ResourceBundle* myresources();
-    static bool assetBundleComplete();
+    static void loadResource(engine::World& world);
+    static const engine::ResourceBundle* myresources(engine::World& world);
+    static bool assetBundleComplete(engine::World& world);
 
     void Awake() override;
     void Start() override;
 
 private:
-    static MainController* instance();
+    static MainController* instance(engine::World& world);
     const engine::ResourceBundle* bundle_ = nullptr;
     bool bundleComplete_ = false;
     bool applyCheck_ = false;

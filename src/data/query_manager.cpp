@@ -68,7 +68,7 @@ void QueryManager::stepNotKept(SaveFault fault) {
     engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
                        "。セーブデータの状態に戻します。");
     if (!gameObject()) return;  // not in a scene: nothing shows the step
-    Toast::Show(kNotSaved.with(SaveFaultWords(fault)));
+    Toast::Show(world(), kNotSaved.with(SaveFaultWords(fault)));
     world().loadScene(world().activeSceneName());
 }
 

@@ -74,7 +74,7 @@ void End::wireButtons() {
     if (engine::Button* b = TitleBtn.get()) b->addListener([self] {
         if (End* e = self.get()) e->BackToTitle();
     });
-    if (engine::Button* b = ReviewBtn.get()) b->addListener([] { Utilitie::store_open(); });
+    if (engine::Button* b = ReviewBtn.get()) b->addListener([&world = world()] { Utilitie::store_open(world); });
     if (engine::Button* b = LineBtn.get()) b->addListener([self] {
         if (End* e = self.get()) setShown(e->LineWindowObj, true);
     });
@@ -84,12 +84,12 @@ void End::wireButtons() {
 void End::BackToTitle() {
     if (engine::Button* b = TitleBtn.get()) b->interactable = false;
     if (engine::Button* b = ReviewBtn.get()) b->interactable = false;
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("TitleScene", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("TitleScene", 1);
 }
 
 // The bundles are only asked about, not waited for: the sounds start two frames in either way.
 engine::Routine End::StartSE() {
-    SoundManager* sound = Singleton<SoundManager>::Instance();
+    SoundManager* sound = Singleton<SoundManager>::Instance(world());
     if (!sound) co_return;
     sound->isLoaded("bgm");
     co_await engine::nextFrame();

@@ -74,7 +74,7 @@ void FadeManager::LoadScene(const std::string& scene, float interval) {
     isInterstitial = std::find(NoInterstitialSceneNames.begin(), NoInterstitialSceneNames.end(), OldScene) ==
                      NoInterstitialSceneNames.end();
     startRoutine(TransScene(scene, interval));
-    if (AdBanner* banner = Singleton<AdBanner>::Instance()) banner->BannerHide();
+    if (AdBanner* banner = Singleton<AdBanner>::Instance(world())) banner->BannerHide();
 }
 
 void FadeManager::subscribeSceneLoaded(const std::string& key, void (FadeManager::*handler)(const std::string&)) {
@@ -125,7 +125,7 @@ void FadeManager::OnSceneLoaded(const std::string& /*scene*/) {
 }
 
 void FadeManager::InterstitialCall() {
-    VideoAds* ads = Singleton<VideoAds>::Instance();
+    VideoAds* ads = Singleton<VideoAds>::Instance(world());
     if (!ads || !ads->isAvailable_Interstitial()) {
         engine::Log::write("インタースティシャル動画在庫なし");
         startRoutine(OnSceneLoadedAds());
@@ -139,11 +139,11 @@ void FadeManager::InterstitialCall() {
         if (FadeManager* f = self.get()) f->InterstitialHandler(sender, r);
         else if (sender) sender->onInterstitialHandler.remove(kInterstitialKey);
     });
-    VideoAds::InterstitialShow();
+    VideoAds::InterstitialShow(world());
 }
 
 void FadeManager::InterstitialHandler(VideoAds* sender, VideoAds::INTERSTITIAL_RESULT result) {
-    if (VideoAds* ads = sender ? sender : Singleton<VideoAds>::existing()) ads->onInterstitialHandler.remove(kInterstitialKey);
+    if (VideoAds* ads = sender ? sender : Singleton<VideoAds>::existing(world())) ads->onInterstitialHandler.remove(kInterstitialKey);
     bool failed = result == VideoAds::INTERSTITIAL_RESULT::FAILED;
     engine::Log::write(std::string("INTERSTITIAL_RESULT === ") + (failed ? "FAILED" : "CLOSE"));
     if (failed) Interstitialng();

@@ -5,7 +5,7 @@
 #include "platform/registry.h"
 
 void FadeSample::FadeScene() {
-    if (FadeManager* f = Singleton<FadeManager>::Instance()) f->LoadScene("Scene1", 2);
+    if (FadeManager* f = Singleton<FadeManager>::Instance(world())) f->LoadScene("Scene1", 2);
 }
 
 namespace {

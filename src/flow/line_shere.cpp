@@ -29,18 +29,18 @@ void LineShere::Awake() {
         engine::Log::write("LineShere: Close ボタンがありません。");
     }
     if (engine::Button* b = LinePush.get())
-        b->addListener([] {
-            MainController::PlaySE_UI_btn();
-            Utilitie::sns_open("line");
+        b->addListener([&world = world()] {
+            MainController::PlaySE_UI_btn(world);
+            Utilitie::sns_open(world, "line");
         });
     else engine::Log::write("LineShere: ウィンドウにボタンがありません。");
-    wireChild("ShareBtn", [] {
-        if (Utilitie* u = Singleton<Utilitie>::Instance()) u->Android_sns_Send();
+    wireChild("ShareBtn", [](engine::World& world) {
+        if (Utilitie* u = Singleton<Utilitie>::Instance(world)) u->Android_sns_Send();
     });
-    wireChild("MailBtn", [] { Utilitie::OpenMailer(); });
+    wireChild("MailBtn", [](engine::World& world) { Utilitie::OpenMailer(world); });
 }
 
-void LineShere::wireChild(const char* name, void (*action)()) {
+void LineShere::wireChild(const char* name, void (*action)(engine::World&)) {
     engine::GameObject* child = gameObject()->findChild(name);
     if (!child) return;
     auto* b = child->getComponent<engine::Button>();
@@ -48,18 +48,18 @@ void LineShere::wireChild(const char* name, void (*action)()) {
         engine::Log::write(std::string("LineShere: ") + name + " にボタンがありません。");
         return;
     }
-    b->addListener([action] {
-        MainController::PlaySE_UI_btn();
-        action();
+    b->addListener([&world = world(), action] {
+        MainController::PlaySE_UI_btn(world);
+        action(world);
     });
 }
 
 void LineShere::closePressed() {
     if (engine::GameObject* w = LineWindow.get()) w->setActive(false);
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     // The menu hid the rectangle banner when it opened this window.
     if (world().activeSceneName() == "Game")
-        if (AdBanner* banner = Singleton<AdBanner>::Instance()) banner->RectBannerShow();
+        if (AdBanner* banner = Singleton<AdBanner>::Instance(world())) banner->RectBannerShow();
 }
 
 namespace {

@@ -20,5 +20,5 @@ public:
 
 private:
     void closePressed();
-    void wireChild(const char* name, void (*action)());
+    void wireChild(const char* name, void (*action)(engine::World&));
 };

@@ -23,7 +23,7 @@
 #include "platform/text_table.h"
 #include "platform/ui/button.h"
 #include "platform/world.h"
-#include "scene/game_controller.h"
+#include "scene/room_windows.h"
 #include "sound/sound_manager.h"
 
 namespace {
@@ -42,7 +42,7 @@ void setInteractable(const engine::Ref<engine::Button>& button, bool on) {
     if (engine::Button* b = button.get()) b->interactable = on;
 }
 
-AdBanner* banner() { return Singleton<AdBanner>::Instance(); }
+AdBanner* banner(engine::World& world) { return Singleton<AdBanner>::Instance(world); }
 
 std::string numberText(float v) {
     char buf[32];
@@ -116,9 +116,9 @@ void Menu::wireButtons() {
     wire(LanguageBtn.get(), "LanguageBtn", &Menu::LanguageKirikae);
 }
 
-GameController* Menu::gameController() {
+RoomWindows* Menu::gameController() {
     engine::GameObject* holder = world().findPath("Controller/GameController");
-    auto* controller = holder ? holder->getComponent<GameController>() : nullptr;
+    auto* controller = holder ? holder->getComponent<RoomWindows>() : nullptr;
     if (!controller) logError("gameController", "Controller/GameControllerが見つかりません。");
     return controller;
 }
@@ -152,7 +152,7 @@ void Menu::MenuClose() {
 
 // Without an interstitial in stock the counters stay, so the next opening tries again.
 void Menu::Showwaitadview() {
-    VideoAds* ads = Singleton<VideoAds>::existing();
+    VideoAds* ads = Singleton<VideoAds>::existing(world());
     if (!ads || !ads->isAvailable_Interstitial()) {
         engine::Log::write("インタースティシャル動画在庫なし");
         return;
@@ -172,7 +172,7 @@ void Menu::Showwaitadview() {
 }
 
 void Menu::Close() {
-    if (GameController* controller = gameController()) controller->MenuWindowClose();
+    if (RoomWindows* controller = gameController()) controller->MenuWindowClose();
     MenuClose();
 }
 
@@ -182,43 +182,43 @@ void Menu::BackToTitle() {
     setInteractable(TitleBtn, false);
     setInteractable(RetryBtn, false);
     setInteractable(HintBtn, false);
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("TitleScene", 1);
-    if (AdBanner* b = banner()) b->RectBannerHide();
-    MainController::PlaySE_UI_btn();
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("TitleScene", 1);
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
 }
 
 // The menu makes way, as it does for the tutorial: the hint window is then in front of
 // everything and no rectangle banner covers its buttons.
 void Menu::ShowHint() {
-    if (GameController* controller = gameController()) {
+    if (RoomWindows* controller = gameController()) {
         controller->MenuWindowClose();
         controller->HintWindowShow();
     }
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
 }
 
 void Menu::AskRestart() {
     setShown(HajimekaraWindow, true);
-    MainController::PlaySE_UI_btn();
-    if (AdBanner* b = banner()) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
 }
 
 void Menu::CancelRestart() {
     setShown(HajimekaraWindow, false);
-    if (AdBanner* b = banner()) b->RectBannerShow();
-    MainController::PlaySE_UI_btn();
+    if (AdBanner* b = banner(world())) b->RectBannerShow();
+    MainController::PlaySE_UI_btn(world());
 }
 
 void Menu::OpenDeveloperPage() {
     if (engine::SystemServices* system = world().services().system.get())
-        system->openUrl(MainController::DEVELOPPER_ANDROID_URL());
+        system->openUrl(MainController::DEVELOPPER_ANDROID_URL(world()));
     else logError("OpenDeveloperPage", "システムサービスがありません。");
 }
 
 void Menu::ShowLineWindow() {
     setShown(LineWindow, true);
-    if (AdBanner* b = banner()) b->RectBannerHide();
-    MainController::PlaySE_UI_btn();
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
+    MainController::PlaySE_UI_btn(world());
     QueryManager* q = querymanager.get();
     engine::Log::write("d_fish_object === " + (q ? q->GetObjectData("d_fish_object") : std::string()));
     engine::Log::write("d_fish_object_input_box === " + (q ? q->GetObjectData("d_fish_object_input_box") : std::string()));
@@ -230,7 +230,7 @@ void Menu::TutotialShow() {
         panel->setRotation(0);
         panel->setParent(world().findRoot("UI"));
     }
-    if (GameController* controller = gameController()) controller->MenuWindowClose();
+    if (RoomWindows* controller = gameController()) controller->MenuWindowClose();
 }
 
 // ---------------------------------------------------------------- the restart
@@ -243,7 +243,7 @@ void Menu::Restart() {
     // be gone on disk before anything is dropped: a kill at any later instant then leaves a save
     // the next launch rebuilds, never one that claims tables it no longer has.
     if (forgetSaveGame()) dropTables();
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("BootScene", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("BootScene", 1);
 }
 
 // The old save stays whole on disk when the key cannot be forgotten there.
@@ -269,7 +269,7 @@ void Menu::SoundInit() {
     bool on = !prefs || prefs->getString(kMuteKey, "OFF") == "OFF";
     setShown(SoundOnBtn, on);
     setShown(SoundOffBtn, !on);
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the menu");
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->ApplyMuteSetting("by the menu");
 }
 
 void Menu::SoundKirikae() { SoundMuteToggle(); }
@@ -285,7 +285,7 @@ void Menu::SoundMuteToggle() {
     setShown(SoundOffBtn, muting);
     prefs->setString(kMuteKey, muting ? "ON" : "OFF");
     prefs->save();
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->ApplyMuteSetting("by the sound switch");
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->ApplyMuteSetting("by the sound switch");
 }
 
 void Menu::LanguageKirikae() {
@@ -299,7 +299,7 @@ void Menu::LanguageKirikae() {
     services.texts->setLanguage(next);
     services.prefs->setString(engine::kLanguagePreference, std::string(engine::languageCode(next)));
     services.prefs->save();
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
 }
 
 namespace {

@@ -13,7 +13,7 @@
 namespace engine {
 class Button;
 }
-class GameController;
+class RoomWindows;
 class QueryManager;
 
 class Menu : public engine::Component {
@@ -66,5 +66,5 @@ private:
     void ShowLineWindow();
     bool forgetSaveGame();
     void dropTables();
-    GameController* gameController();
+    RoomWindows* gameController();
 };

@@ -30,7 +30,7 @@ void Serif::Init() {
     endrowPos = 0;
     res.clear();
     const std::string name = "CSV/" + world().activeSceneName();
-    const engine::ResourceBundle* bundle = MainController::myresources();
+    const engine::ResourceBundle* bundle = MainController::myresources(world());
     auto text = bundle ? bundle->text(name) : std::nullopt;
     if (!text) {
         engine::Log::write("Serif: " + name + " を読み込めません。");

@@ -15,7 +15,7 @@
 #include "sound/sound_manager.h"
 
 void Title::Awake() {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) {
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) {
         sound->volumeBGM.vol = 0.2f;
         // The title follows a launch and a restart, whose boot rewrites the sound setting.
         sound->ApplyMuteSetting("at the title");
@@ -40,27 +40,27 @@ bool Title::escaped() const {
 }
 
 void Title::GameStart() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     engine::GameObject* start = StartBtn.get();
     if (auto* button = start ? start->getComponent<engine::Button>() : nullptr) button->interactable = false;
     else engine::Log::write("Title/GameStart: （例外）StartBtnにボタンがありません。");
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("Game", 3);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("Game", 3);
 }
 
 void Title::LoadGame() {
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("Game", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("Game", 1);
 }
 
-void Title::PrivacyShow() { Utilitie::privacy_open(); }
+void Title::PrivacyShow() { Utilitie::privacy_open(world()); }
 
 void Title::LineWindowOpen() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     if (engine::GameObject* window = LineWindow.get()) window->setActive(true);
     else engine::Log::write("Title/LineWindowOpen: （例外）LineWindowが設定されていません。");
 }
 
 void Title::NewGameAsk() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     if (engine::GameObject* window = NewGameWindow.get()) window->setActive(true);
     else engine::Log::write("Title/NewGameAsk: （例外）NewGameWindowが設定されていません。");
 }
@@ -72,13 +72,13 @@ void Title::NewGameOK() {
     for (const char* name : {"panel/RetryOK", "panel/RetryNG"})
         if (engine::GameObject* o = window ? window->find(name) : nullptr)
             if (auto* b = o->getComponent<engine::Button>()) b->interactable = false;
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     ForgetSaveGame(world());
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("BootScene", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("BootScene", 1);
 }
 
 void Title::NewGameNG() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     if (engine::GameObject* window = NewGameWindow.get()) window->setActive(false);
 }
 

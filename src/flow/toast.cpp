@@ -7,15 +7,24 @@
 #include "platform/text_table.h"
 #include "platform/world.h"
 
-void Toast::Show(const std::string& text) {
-    Toast* t = Singleton<Toast>::Instance();
-    if (!t) return;
-    t->text_ = text;
-    t->until_ = t->world().realTime() + SHOW_SECONDS;
+void Toast::Show(engine::World& world, const std::string& text) {
+    if (Toast* t = Singleton<Toast>::Instance(world)) t->show(text);
 }
 
-void Toast::ServeSystemNotices(engine::SystemServices& system) {
-    system.setPresenter([](const std::string& card) { Show(card); });
+void Toast::show(const std::string& text) {
+    text_ = text;
+    until_ = world().realTime() + SHOW_SECONDS;
+}
+
+void Toast::ServeSystemNotices(engine::World& world, engine::SystemServices& system) {
+    // The services may outlive the world (a relaunch keeps them): the card goes to this
+    // world's toast only while it is there.
+    Toast* toast = Singleton<Toast>::Instance(world);
+    if (!toast) return;
+    engine::Ref<Toast> ref = toast->refAs<Toast>();
+    system.setPresenter([ref](const std::string& card) {
+        if (Toast* t = ref.get()) t->show(card);
+    });
 }
 
 void Toast::Awake() {

@@ -13,10 +13,10 @@ class Toast : public engine::Component {
 public:
     static constexpr double SHOW_SECONDS = 2.0;
 
-    // Shows the card on the single toast of the running engine (created on first use).
-    static void Show(const std::string& text);
-    // Lets the system services show their cards through the toast.
-    static void ServeSystemNotices(engine::SystemServices& system);
+    // Shows the card on the single toast of the world (created on first use).
+    static void Show(engine::World& world, const std::string& text);
+    // Lets the system services show their cards through the world's toast.
+    static void ServeSystemNotices(engine::World& world, engine::SystemServices& system);
 
     Toast() { updateLeavesDrawingAlone_ = true; }
     void Awake() override;
@@ -25,6 +25,7 @@ public:
     void OnGUI(engine::DrawList& out) override;
 
 private:
+    void show(const std::string& text);
     bool showing() const;
     std::string text_;
     double until_ = 0;  // real time at which the card goes

@@ -54,18 +54,18 @@ void Tutotial::Awake() {
     };
     wire(closebtn, "closebtn", [](Tutotial& t) { t.close(); });
     wire(nextbtn, "nextbtn", [](Tutotial& t) {
-        MainController::PlaySE_UI_btn();
+        MainController::PlaySE_UI_btn(t.world());
         t.slideTo(kPage2X);
     });
     wire(prevbtn, "prevbtn", [](Tutotial& t) {
-        MainController::PlaySE_UI_btn();
+        MainController::PlaySE_UI_btn(t.world());
         t.slideTo(kPage1X);
     });
     setButtons(true);
 }
 
 void Tutotial::close() {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->playSE("keyboard1", 0);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->playSE("keyboard1", 0);
     world().destroy(gameObject());
 }
 

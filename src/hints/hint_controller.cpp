@@ -14,7 +14,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "platform/world.h"
-#include "scene/game_controller.h"
+#include "scene/room_windows.h"
 
 namespace {
 
@@ -93,12 +93,12 @@ void HintController::Awake() {
 }
 
 void HintController::OnDestroy() {
-    if (VideoAds* v = Singleton<VideoAds>::existing()) v->onRewardHandler.remove(rewardKey());
+    if (VideoAds* v = Singleton<VideoAds>::existing(world())) v->onRewardHandler.remove(rewardKey());
 }
 
 void HintController::HintLoad() {
-    MainController::loadResource();
-    const engine::ResourceBundle* bundle = MainController::myresources();
+    MainController::loadResource(world());
+    const engine::ResourceBundle* bundle = MainController::myresources(world());
     std::optional<std::string> text = bundle ? bundle->text("HINT") : std::nullopt;
     if (text) res = CSVReader::ParseCSV(*text);
     else logEntry("HintLoad", "（例外）ヒントのテキスト「HINT」が読めません");
@@ -150,12 +150,12 @@ void HintController::RewardCall() {
         Init();
         return;
     }
-    VideoAds* v = Singleton<VideoAds>::Instance();
+    VideoAds* v = Singleton<VideoAds>::Instance(world());
     if (!v || !v->isAvailable_Reward()) {
         later(&HintController::Rewardng);
         return;
     }
-    VideoAds::RewardShow();
+    VideoAds::RewardShow(world());
     // Subscribed once, however often the button was tapped before the result came.
     v->onRewardHandler.remove(rewardKey());
     v->onRewardHandler.add(rewardKey(), [self = refAs<HintController>()](VideoAds* sender,
@@ -201,7 +201,7 @@ void HintController::Rewardng() {
 
 // The player who closes the error window gives up the wait; asking again starts it anew.
 void HintController::HintErrWindowClose() {
-    MainController::PlaySE_UI_keybord();
+    MainController::PlaySE_UI_keybord(world());
     waitRoutine_.stop();
     setActive(HintErrWindow, false);
 }

@@ -11,7 +11,7 @@
 #include "platform/routine.h"
 #include "platform/value.h"
 
-class GameController;
+class RoomWindows;
 class QueryManager;
 namespace engine {
 class Text;
@@ -24,7 +24,7 @@ public:
     engine::ObjRef HintWindow;
     engine::ObjRef HintErrWindow;
     // Bindings of the scene.
-    engine::Ref<GameController> gamecontroller;
+    engine::Ref<RoomWindows> gamecontroller;
     engine::Ref<QueryManager> querymanager;
 
     // Found under HintWindow when the controller wakes.

@@ -40,7 +40,7 @@ std::vector<engine::GameObject*> ItemScriptBase::slotIcons(const std::string& na
 bool ItemScriptBase::partnerFocused(const std::string& partner) const {
     const std::string focus = focusedItem();
     if (focus == partner) return true;
-    if (!focus.empty() && focus != gameObject()->name()) room_feedback::dontGoTogether();
+    if (!focus.empty() && focus != gameObject()->name()) room_feedback::dontGoTogether(world());
     return false;
 }
 

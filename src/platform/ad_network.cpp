@@ -93,19 +93,30 @@ std::unique_ptr<RewardedAd> AdNetwork::createRewarded(const std::string& unitId)
     return std::make_unique<RewardedAd>(shared_from_this(), newSlot(AdFormat::Rewarded, BannerSize::Standard, unitId));
 }
 
-AdStage* AdNetwork::stage() {
-    World* w = World::current();
-    if (!w) return nullptr;
-    if (AdStage* s = stage_.get(); s && &s->world() == w) return s;
+void AdNetwork::attach(World& world) {
     {
-        // Results still waiting belong to a world that was thrown away, and to its clock.
+        // Results still waiting belong to the world served before, and to its clock.
         std::lock_guard lock(mutex_);
         pending_.clear();
     }
     fullScreenShowing_ = false;
-    AdStage* s = AdStage::create(*w, weak_from_this());
+    world_ = &world;
+    stage_ = {};
+    post_ = world.poster();
+}
+
+void AdNetwork::detach(const World& world) {
+    if (world_ != &world) return;
+    world_ = nullptr;
+    stage_ = {};
+    post_ = {};
+}
+
+AdStage* AdNetwork::stage() {
+    if (!world_) return nullptr;
+    if (AdStage* s = stage_.get()) return s;
+    AdStage* s = AdStage::create(*world_, weak_from_this());
     stage_ = s->refAs<AdStage>();
-    post_ = w->poster();
     return s;
 }
 

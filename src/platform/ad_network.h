@@ -34,6 +34,7 @@
 namespace engine {
 
 class AdStage;
+class World;
 struct AdSlot;
 
 struct AdError {
@@ -125,6 +126,11 @@ public:
     std::unique_ptr<InterstitialAd> createInterstitial(const std::string& unitId);
     std::unique_ptr<RewardedAd> createRewarded(const std::string& unitId);
 
+    // The world whose screen shows the ads: given by the world as it is built, taken back as
+    // it goes. A network serves one world at a time; the one built last takes it over.
+    void attach(World& world);
+    void detach(const World& world);
+
     const AdNetworkConfig& config() const { return config_; }
     // Blocks until every result handed to the network's thread so far has been delivered.
     void drain() { worker_.drain(); }
@@ -166,6 +172,7 @@ private:
     std::atomic<std::uint64_t> nextId_{1};
 
     // Main loop only.
+    World* world_ = nullptr;
     Ref<AdStage> stage_;
     std::function<void(std::function<void()>)> post_;
     bool fullScreenShowing_ = false;

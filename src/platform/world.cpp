@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ad_network.h"
 #include "platform/draw_list.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -10,13 +11,16 @@
 #include "platform/tween.h"
 
 namespace engine {
-namespace {
-thread_local World* currentWorld = nullptr;
-}
 
 World::World(Services services)
     : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), posted_(std::make_shared<PostQueue>()) {
-    makeCurrent();
+    if (services_.ads) services_.ads->attach(*this);
+}
+
+void World::setAdNetwork(std::shared_ptr<AdNetwork> ads) {
+    if (services_.ads) services_.ads->detach(*this);
+    services_.ads = std::move(ads);
+    if (services_.ads) services_.ads->attach(*this);
 }
 
 World::~World() {
@@ -24,18 +28,14 @@ World::~World() {
     routines_.clear();
     tweens_->clear();
     roots_.clear();
-    if (currentWorld == this) currentWorld = nullptr;
+    if (services_.ads) services_.ads->detach(*this);
 }
-
-World* World::current() { return currentWorld; }
-void World::makeCurrent() { currentWorld = this; }
 
 DateTime World::now() const { return services_.clock ? services_.clock->now() : DateTime{}; }
 
 // ---------------------------------------------------------------- frames
 
 void World::frame(double dt, double realDt) {
-    makeCurrent();
     ++frameCount_;
     deltaTime_ = dt * timeScale_;
     time_ += deltaTime_;
@@ -434,7 +434,6 @@ GameObject* handlerUp(GameObject* from, Pred pred) {
 }  // namespace
 
 void World::pointerDown(Vec2 p) {
-    makeCurrent();
     drawingChanged();
     clickTarget_.reset();
     GameObject* hit = hitTest(p);
@@ -453,7 +452,6 @@ void World::pointerDown(Vec2 p) {
 }
 
 void World::pointerUp(Vec2 p) {
-    makeCurrent();
     drawingChanged();
     auto target = clickTarget_.lock();
     clickTarget_.reset();
@@ -470,7 +468,6 @@ void World::pointerUp(Vec2 p) {
 }
 
 void World::setFocus(bool hasFocus) {
-    makeCurrent();
     drawingChanged();
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;
@@ -481,7 +478,6 @@ void World::setFocus(bool hasFocus) {
 }
 
 void World::setPaused(bool paused) {
-    makeCurrent();
     drawingChanged();
     forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy()) return;

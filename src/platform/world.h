@@ -30,12 +30,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    // The world whose frame or call is running on this thread; static game helpers use it.
-    static World* current();
-    // Makes this world the current one while it lives (the last constructed one wins).
-    void makeCurrent();
-
     Services& services() { return services_; }
+    // Gives the world its ad network (or none), which shows its ads on this world from then on.
+    void setAdNetwork(std::shared_ptr<AdNetwork> ads);
 
     // --- frames and clocks
     void frame(double deltaSeconds, double realDeltaSeconds);

@@ -63,14 +63,14 @@ void A::useItem(engine::GameObject* obj, const std::string& operation) {
     auto target = itemUseStore.find(obj->name());
     if (target == itemUseStore.end()) {
         log(TAG, operation, "（例外・通常）Dict「itemUseStore」の中に、「" + obj->name() + "」キーは存在しませんでした。");
-        room_feedback::nothingHappens();
+        room_feedback::nothingHappens(world());
         return;
     }
     auto& needs = target->second;
     const std::string item = focus->name();
     if (!needs.contains(item)) {
         log(TAG, operation, "（通常）間違ったアイテムがフォーカスされています。");
-        room_feedback::nothingHappens();
+        room_feedback::nothingHappens(world());
         return;
     }
     log(TAG, operation, "（通常）正しいアイテムがフォーカスされています。");

@@ -43,7 +43,7 @@ engine::GameObject* AreaController::redirect(const ObjectDataSource&) { return n
 
 // Here no spot takes an item: one tried on it is answered, and stays in the box.
 void AreaController::useItem(engine::GameObject*, const std::string&) {
-    if (itemController && itemController->ItemFocusObj) room_feedback::nothingHappens();
+    if (itemController && itemController->ItemFocusObj) room_feedback::nothingHappens(world());
 }
 
 void AreaController::dispatch(engine::GameObject* obj, const std::string& operation) {

@@ -55,8 +55,8 @@ int saturatingAdd(int total, std::int64_t add) {
 
 // The ad service is not created from here: the focus callbacks run while the engine walks the
 // scene, and a service that does not exist yet has nothing loaded anyway.
-bool interstitialReady() {
-    VideoAds* ads = Singleton<VideoAds>::existing();
+bool interstitialReady(engine::World& world) {
+    VideoAds* ads = Singleton<VideoAds>::existing(world);
     return ads && ads->isAvailable_Interstitial();
 }
 
@@ -71,7 +71,7 @@ void Game::Start() {
     std::string entrance;
     if (queryManager) entrance = queryManager->GetObjectData("a_window_input_box");
     else logEntry("Start", "（例外）queryManagerがありません。");
-    if (SoundManager* sound = Singleton<SoundManager>::Instance())
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world()))
         sound->playBGM(entrance == "NOT_OPEN" ? "mainbgm" : "mainbgm2");
 
     if (screenController) screenController->screenDelegate = this;
@@ -82,8 +82,8 @@ void Game::Start() {
     engine::Log::write("ads_kidou === " + std::to_string(ads_kidou));
     if (ads_kidou != 1) return;
     engine::Log::write("起動ads表示します。");
-    if (MainController::APPLY_CHECK()) return;
-    if (!interstitialReady()) {
+    if (MainController::APPLY_CHECK(world())) return;
+    if (!interstitialReady(world())) {
         engine::Log::write("インタースティシャル動画在庫なし");
         return;
     }
@@ -165,7 +165,7 @@ void Game::OnApplicationFocus(bool hasFocus) {
     engine::Log::write("現在カウント中です === " + std::to_string(total_sec) + "秒経過");
 
     if (pauseLimit() < static_cast<double>(total_sec)) {
-        VideoAds* ads = Singleton<VideoAds>::existing();
+        VideoAds* ads = Singleton<VideoAds>::existing(world());
         if (!ads || ads->isRewardStat != VideoAds::REWARD_PLAY_STAT::PLAYING) Showwaitadview();
         else engine::Log::write("現在リワード再生中なのでインステの再生を中止します。");
     }
@@ -179,7 +179,7 @@ float Game::pauseLimit() {
 
 void Game::Showwaitadview() {
     engine::Log::write("バックグラウンドに落ちて" + numberText(pauseLimit()) + "秒経過したのでインステ動画を出す");
-    if (!interstitialReady()) {
+    if (!interstitialReady(world())) {
         engine::Log::write("インタースティシャル動画在庫なし");
         return;
     }

@@ -37,7 +37,7 @@ void setActive(const engine::ObjRef& obj, bool active) {
     if (engine::GameObject* o = obj.get()) o->setActive(active);
 }
 
-AdBanner* banner() { return Singleton<AdBanner>::Instance(); }
+AdBanner* banner(engine::World& world) { return Singleton<AdBanner>::Instance(world); }
 
 // A screen number written in the scene: an optional sign and decimal digits, nothing else.
 std::optional<int> decimalNumber(const std::string& text) {
@@ -72,19 +72,19 @@ std::string GameController::fadeCallBackKey() const {
 }
 
 FadeManager* GameController::fader() {
-    if (!fademanager) fademanager = Singleton<FadeManager>::Instance();
+    if (!fademanager) fademanager = Singleton<FadeManager>::Instance(world());
     return fademanager;
 }
 
 void GameController::Start() {
     if (screenController) screenController->InitScreen();
-    fademanager = Singleton<FadeManager>::Instance();
-    if (AdBanner* b = banner()) b->BannerShow();
+    fademanager = Singleton<FadeManager>::Instance(world());
+    if (AdBanner* b = banner(world())) b->BannerShow();
     if (const auto& prefs = world().services().prefs)
         ads_iriguti = prefs->getInt("ADS_IRIGUTI", MainController::Ads_iriguti);
     const std::string& scene = world().activeSceneName();
     if (scene == "OpeningScene" || scene == "EndingScene")
-        if (AdBanner* b = banner()) b->BannerHide();
+        if (AdBanner* b = banner(world())) b->BannerHide();
 
     if (engine::GameObject* chapter = ChapterWindow.get()) {
         if (auto* image = chapter->getComponent<engine::Image>()) image->setAlpha(1);
@@ -132,7 +132,7 @@ engine::Routine GameController::AddEventWait() {
 void GameController::ChapterAnimationStart() {
     if (isChapterAnimationStart) return;
     isChapterAnimationStart = true;
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     engine::GameObject* chapter = ChapterWindow.get();
     if (!chapter) return;
     if (engine::GameObject* start = chapter->findChild("StartBtn")) start->setActive(false);
@@ -198,7 +198,7 @@ void GameController::OnStageClearEvent() {
         return;
     }
     startRoutine(TransScreen(fadeinterval));
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
 }
 
 engine::GameObject* GameController::resultNextBtn() const {
@@ -224,7 +224,7 @@ engine::Routine GameController::TransScreen(float interval) {
         t += static_cast<float>(world().deltaTime());
         co_await engine::nextFrame();
     }
-    if (AdBanner* b = banner()) b->RectBannerShow();
+    if (AdBanner* b = banner(world())) b->RectBannerShow();
     co_await engine::waitSeconds(1);
 
     for (auto& part : ResultWindowParts) setActive(part, true);
@@ -242,7 +242,7 @@ engine::Routine GameController::CheckNextBtn() {
 }
 
 void GameController::BannerHandler(AdBanner* sender, BANNER_RESULT result) {
-    if (AdBanner* b = sender ? sender : banner()) b->onBannerHandler.remove(kBannerHandlerKey);
+    if (AdBanner* b = sender ? sender : banner(world())) b->onBannerHandler.remove(kBannerHandlerKey);
     engine::Log::write(std::string("Banner_RESULT === ") + bannerResultName(result));
     if (result == BANNER_RESULT::FAILED) {
         BannerComplete("FAILED");
@@ -258,29 +258,29 @@ void GameController::BannerComplete(std::string /*result*/) { isBannercomplete =
 // ---------------------------------------------------------------- leaving the scene
 
 void GameController::NextStage() {
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
     if (FadeManager* f = fader()) f->LoadScene("Stage" + std::to_string(StageNo + 1), 1);
-    if (AdBanner* b = banner()) b->RectBannerHide();
+    if (AdBanner* b = banner(world())) b->RectBannerHide();
 }
 
 void GameController::NextEscapeStage() {
     if (FadeManager* f = fader()) f->LoadScene("Stage" + std::to_string(StageNo), 1);
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
 }
 
 void GameController::NextMinigameStage() {
     if (FadeManager* f = fader()) f->LoadScene("Stage" + std::to_string(StageNo + 1) + "_Mini1", 1);
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
 }
 
 void GameController::GoTitle() {
     if (FadeManager* f = fader()) f->LoadScene("TitleScene", 1);
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
 }
 
 void GameController::GoStageSelect() {
     if (FadeManager* f = fader()) f->LoadScene("StageSelectScene", 1);
-    if (AdBanner* b = banner()) b->BannerHide();
+    if (AdBanner* b = banner(world())) b->BannerHide();
 }
 
 void GameController::StageClearUPWindowCloseEvent() {
@@ -300,38 +300,38 @@ void GameController::setMenuHiddenActive(bool active) {
 }
 
 void GameController::MenuWindowShow() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     engine::GameObject* window = MenuWindow.get();
     if (auto* menu = window ? window->getComponent<Menu>() : nullptr) menu->MenuShow();
     else logEntry("MenuWindowShow", "（例外）MenuWindowにMenuがアタッチされていません。");
     setMenuHiddenActive(false);
-    if (AdBanner* b = banner()) {
+    if (AdBanner* b = banner(world())) {
         b->RectBannerShow();
         b->BannerHide();
     }
 }
 
 void GameController::MenuWindowClose() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     engine::GameObject* window = MenuWindow.get();
     if (auto* menu = window ? window->getComponent<Menu>() : nullptr) menu->MenuClose();
     else logEntry("MenuWindowClose", "（例外）MenuWindowにMenuがアタッチされていません。");
     setMenuHiddenActive(true);
-    if (AdBanner* b = banner()) {
+    if (AdBanner* b = banner(world())) {
         b->RectBannerHide();
         b->BannerShow();
     }
 }
 
 void GameController::HintWindowShow() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     if (hintController) hintController->CsVHintLoadedMake();
     setActive(HintWindow, true);
     setMenuHiddenActive(false);
 }
 
 void GameController::HintWindowClose() {
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     setActive(HintWindow, false);
     setMenuHiddenActive(true);
 }
@@ -365,9 +365,9 @@ engine::Routine GameController::Timer(float sec) {
     if (!CompleteCoroutineHandler.empty()) CompleteCoroutineHandler.raise();
 }
 
-void GameController::OnPointterEvent(engine::GameObject* /*obj*/) {
-    engine::World* w = engine::World::current();
-    engine::GameObject* controller = w ? w->findRoot("Controller") : nullptr;
+void GameController::OnPointterEvent(engine::GameObject* obj) {
+    // The pressed object says which world's input to lock.
+    engine::GameObject* controller = obj ? obj->world().findRoot("Controller") : nullptr;
     engine::GameObject* holder = controller ? controller->findChild("GameController") : nullptr;
     auto* gc = holder ? holder->getComponent<GameController>() : nullptr;
     if (!gc) {

@@ -9,6 +9,7 @@
 #include "platform/event.h"
 #include "platform/ref.h"
 #include "platform/value.h"
+#include "scene/room_windows.h"
 
 class ItemController;
 class HintController;
@@ -21,7 +22,7 @@ class Bloker;
 class AdBanner;
 enum class BANNER_RESULT;
 
-class GameController : public engine::Component {
+class GameController : public RoomWindows {
 public:
     engine::Ref<GameController> gameController;
     engine::Ref<ItemController> itemController;
@@ -70,9 +71,9 @@ public:
     void StageClearUPWindowCloseEvent();
     void EscapeStageClearEvent();
     void MenuWindowShow();
-    void MenuWindowClose();
-    void HintWindowShow();
-    void HintWindowClose();
+    void MenuWindowClose() override;
+    void HintWindowShow() override;
+    void HintWindowClose() override;
     void TutotialShow();
     void TutotialShow2();
     void CoroutineTimer(float sec);

@@ -24,8 +24,8 @@ void log(const std::string& operation, const std::string& message) {
     engine::Log::write("ItemController/" + operation + ": " + message);
 }
 
-void playDecision() {
-    if (auto* sound = Singleton<SoundManager>::Instance()) sound->playSE("decision28", 0);
+void playDecision(engine::World& world) {
+    if (auto* sound = Singleton<SoundManager>::Instance(world)) sound->playSE("decision28", 0);
 }
 
 std::string slotName(int index) { return "box" + std::to_string(index); }
@@ -107,7 +107,7 @@ void ItemController::ItemGet(engine::GameObject* item, const engine::ObjList& de
     if (isThutorial_syokai == 9)
         startRoutine(tutorialAfterPause(&GameController::TutotialShow, kSyokaiKey, &ItemController::isThutorial_syokai));
 
-    if (openWin) playDecision();
+    if (openWin) playDecision(world());
     engine::GameObject* button = storeButton(name);
     setAllSlotPictures(itemFocusOffSprite);
     // Not an item of the room, or one already taken or used: nothing else happens.
@@ -143,7 +143,7 @@ engine::Routine ItemController::tutorialAfterPause(void (GameController::*show)(
 
 void ItemController::ItemGetWithoutDestroy(engine::GameObject* item) {
     if (!item) return;
-    playDecision();
+    playDecision(world());
     putIntoFirstEmptySlot(storeButton(item->name()));
     if (gamecontroller) gamecontroller->WindowActiveObj = nullptr;
 }
@@ -151,7 +151,7 @@ void ItemController::ItemGetWithoutDestroy(engine::GameObject* item) {
 void ItemController::ItemGetWithoutUpWindow(engine::GameObject* item) {
     if (!item) return;
     engine::Log::write("item === " + item->name());
-    playDecision();
+    playDecision(world());
     putIntoFirstEmptySlot(storeButton(item->name()));
 }
 
@@ -207,7 +207,7 @@ void ItemController::StatMake(engine::GameObject* obj) {
 // ---------------------------------------------------------------- using items
 
 void ItemController::endUse(engine::GameObject* obj) {
-    playDecision();
+    playDecision(world());
     if (engine::GameObject* slot = obj->parent(); slotIndexOf(slot) >= 0) setSlotPicture(slot, itemFocusOffSprite);
     clearAllFlags();
 }

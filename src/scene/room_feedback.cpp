@@ -15,8 +15,8 @@ namespace room_feedback {
 
 namespace {
 
-void play(const char* effect) {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->playSE(effect, 0);
+void play(engine::World& world, const char* effect) {
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world)) sound->playSE(effect, 0);
 }
 
 void log(const std::string& operation, const std::string& message) {
@@ -27,7 +27,7 @@ void log(const std::string& operation, const std::string& message) {
 
 void windowOpened(engine::World& world, engine::GameObject* window) {
     if (!window) return;
-    play(WINDOW_OPEN_SE);
+    play(world, WINDOW_OPEN_SE);
     log("windowOpened", window->name());
     std::weak_ptr<engine::GameObject> weak = window->weak_from_this();
     window->setLocalScale({WINDOW_START_SCALE, WINDOW_START_SCALE, 1});
@@ -39,9 +39,9 @@ void windowOpened(engine::World& world, engine::GameObject* window) {
     });
 }
 
-void locked(engine::GameObject* lock) {
-    play(LOCKED_SE);
-    Toast::Show(LOCKED_TEXT);
+void locked(engine::World& world, engine::GameObject* lock) {
+    play(world, LOCKED_SE);
+    Toast::Show(world, LOCKED_TEXT);
     if (!lock) return;
     log("locked", lock->name());
     LockShake* shake = lock->getComponent<LockShake>();
@@ -49,21 +49,21 @@ void locked(engine::GameObject* lock) {
     shake->restart();
 }
 
-void nothingHappens() {
-    play(NOTHING_SE);
-    Toast::Show(NOTHING_TEXT);
+void nothingHappens(engine::World& world) {
+    play(world, NOTHING_SE);
+    Toast::Show(world, NOTHING_TEXT);
     log("nothingHappens", NOTHING_TEXT);
 }
 
-void dontGoTogether() {
-    play(NOTHING_SE);
-    Toast::Show(MISMATCH_TEXT);
+void dontGoTogether(engine::World& world) {
+    play(world, NOTHING_SE);
+    Toast::Show(world, MISMATCH_TEXT);
     log("dontGoTogether", MISMATCH_TEXT);
 }
 
-void look(const std::string& text) {
-    play(NOTHING_SE);
-    if (!text.empty()) Toast::Show(text);
+void look(engine::World& world, const std::string& text) {
+    play(world, NOTHING_SE);
+    if (!text.empty()) Toast::Show(world, text);
     log("look", text);
 }
 

@@ -32,13 +32,13 @@ inline constexpr double WINDOW_GROW_SECONDS = 0.18;
 // A window has been put on top of the stack.
 void windowOpened(engine::World& world, engine::GameObject* window);
 // A lock or keyhole tapped without what it needs: it shakes and rattles.
-void locked(engine::GameObject* lock);
+void locked(engine::World& world, engine::GameObject* lock);
 // An item tried on a spot where it does nothing.
-void nothingHappens();
+void nothingHappens(engine::World& world);
 // An item tried on another item's close-up that it does not combine with.
-void dontGoTogether();
+void dontGoTogether(engine::World& world);
 // Scenery tapped: a soft tap and, when there is one, a short line about it.
-void look(const std::string& text);
+void look(engine::World& world, const std::string& text);
 
 }  // namespace room_feedback
 

@@ -139,7 +139,7 @@ void ScreenController::snapBy(int step) {
     showBloker();
     engine::ScrollSnap* snap = snapper();
     if (!snap) return;
-    MainController::PlaySE_UI_btn();
+    MainController::PlaySE_UI_btn(world());
     setActive(DenyScreen, true);
     if (screenDelegate) screenDelegate->OnBeginTransMove(this, now_screen);
     setActive(LeftBtn, false);
@@ -201,8 +201,8 @@ void ScreenController::entranceInterstitial() {
     const auto& prefs = world().services().prefs;
     float limit = prefs ? prefs->getFloat("IRIGUTI_LIMIT_SECOUND", MainController::IRIGUTI_LIMIT_SECOUND)
                         : MainController::IRIGUTI_LIMIT_SECOUND;
-    if (elapsed < limit || MainController::APPLY_CHECK()) return;
-    VideoAds* ads = Singleton<VideoAds>::Instance();
+    if (elapsed < limit || MainController::APPLY_CHECK(world())) return;
+    VideoAds* ads = Singleton<VideoAds>::Instance(world());
     if (!ads || !ads->isAvailable_Interstitial()) {
         engine::Log::write("インタースティシャル動画在庫なし");
         return;

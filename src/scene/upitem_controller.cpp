@@ -23,9 +23,9 @@ void UpitemController::Start() {
     }
     if (auto* button = Close ? Close->getComponent<engine::Button>() : nullptr) {
         auto self = refAs<UpitemController>();
-        button->addListener([self] {
+        button->addListener([self, &world = world()] {
             if (auto* me = self.get()) me->close();
-            MainController::PlaySE_UI_btn();
+            MainController::PlaySE_UI_btn(world);
         });
     }
     if (Hiddens) attachActionsUpitem(Hiddens.get(), &sourceStore);

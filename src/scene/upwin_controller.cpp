@@ -43,9 +43,9 @@ void UpwinController::Start() {
     if (auto* back = Back.get()) {
         if (auto* button = back->getComponent<engine::Button>()) {
             auto self = refAs<UpwinController>();
-            button->addListener([self] {
+            button->addListener([self, &world = world()] {
                 if (auto* me = self.get()) me->pop();
-                MainController::PlaySE_UI_btn();
+                MainController::PlaySE_UI_btn(world);
             });
         } else {
             log("Start", "（例外）'BackButton'にAddListenerできませんでした。");

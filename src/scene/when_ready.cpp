@@ -7,8 +7,9 @@
 
 namespace {
 
-engine::Routine readyLoop(engine::Ref<engine::Component> owner, engine::Ref<UpwinController> windows,
-                          engine::Ref<ItemController> items, std::function<void()> task) {
+engine::Routine readyLoop(engine::World& world, engine::Ref<engine::Component> owner,
+                          engine::Ref<UpwinController> windows, engine::Ref<ItemController> items,
+                          std::function<void()> task) {
     if (!owner) co_return;
     if (windows && windows->windowOK && items && items->isCompleteInit) {
         task();
@@ -16,13 +17,13 @@ engine::Routine readyLoop(engine::Ref<engine::Component> owner, engine::Ref<Upwi
     }
     engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
     co_await engine::nextFrame();
-    GlobalCoroutine::Go(readyLoop(std::move(owner), std::move(windows), std::move(items), std::move(task)));
+    GlobalCoroutine::Go(world, readyLoop(world, std::move(owner), std::move(windows), std::move(items), std::move(task)));
 }
 
 }  // namespace
 
 void WhenRoomReady(engine::Component& owner, engine::Ref<UpwinController> windows, engine::Ref<ItemController> items,
                    std::function<void()> task) {
-    GlobalCoroutine::Go(
-        readyLoop(owner.refAs<engine::Component>(), std::move(windows), std::move(items), std::move(task)));
+    GlobalCoroutine::Go(owner.world(), readyLoop(owner.world(), owner.refAs<engine::Component>(), std::move(windows),
+                                                 std::move(items), std::move(task)));
 }

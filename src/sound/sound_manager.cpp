@@ -37,7 +37,7 @@ void SoundManager::Awake() {
 void SoundManager::Start() {
     if (!owner_) return;
     isAwaken = true;
-    VolumePreset::init();
+    VolumePreset::init(world());
     loadBGM("bgm");
     loadSE("se");
     // A launch starts with nothing paused; only a muting setting has anything to change.
@@ -55,7 +55,7 @@ void SoundManager::Update() {
             normalizeDic.clear();
             for (const SoundClip& c : seClips) normalizeDic[c] = 1;
             for (const SoundClip& c : bgmClips) normalizeDic[c] = 1;
-            VolumePreset::init();
+            VolumePreset::init(world());
         } else {
             applyBgmVolume(dt);
         }

@@ -5,16 +5,16 @@
 
 namespace {
 
-void playShortcut(const char* sound) {
-    if (SoundManager* manager = Singleton<SoundManager>::Instance()) manager->playSE(sound, 0);
+void playShortcut(engine::World& world, const char* sound) {
+    if (SoundManager* manager = Singleton<SoundManager>::Instance(world)) manager->playSE(sound, 0);
 }
 
 }  // namespace
 
-void MainController::PlaySE_UI_btn() { playShortcut("serif_tap"); }
-void MainController::PlaySE_UI_keybord() { playShortcut("keyboard1"); }
-void MainController::PlaySE_mokuzai_btn() { playShortcut("hako_open2"); }
-void MainController::PlaySE_mokuzai_open() { playShortcut("hako_open"); }
-void MainController::PlaySE_panel_btn() { playShortcut("pura_btn"); }
+void MainController::PlaySE_UI_btn(engine::World& world) { playShortcut(world, "serif_tap"); }
+void MainController::PlaySE_UI_keybord(engine::World& world) { playShortcut(world, "keyboard1"); }
+void MainController::PlaySE_mokuzai_btn(engine::World& world) { playShortcut(world, "hako_open2"); }
+void MainController::PlaySE_mokuzai_open(engine::World& world) { playShortcut(world, "hako_open"); }
+void MainController::PlaySE_panel_btn(engine::World& world) { playShortcut(world, "pura_btn"); }
 // Metal keys share the panel keys' sound.
-void MainController::PlaySE_tetu_btn() { playShortcut("pura_btn"); }
+void MainController::PlaySE_tetu_btn(engine::World& world) { playShortcut(world, "pura_btn"); }

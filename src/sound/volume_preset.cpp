@@ -3,4 +3,4 @@
 #include "data/singleton.h"
 #include "sound/sound_manager.h"
 
-void VolumePreset::init() { Singleton<SoundManager>::Instance(); }
+void VolumePreset::init(engine::World& world) { Singleton<SoundManager>::Instance(world); }

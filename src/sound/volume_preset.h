@@ -2,8 +2,12 @@
 // should play at, so no preset is set; a clip that needs one gets it here.
 #pragma once
 
+namespace engine {
+class World;
+}
+
 class VolumePreset {
 public:
-    // Makes sure the sound service exists, then sets the presets.
-    static void init();
+    // Makes sure the world's sound service exists, then sets the presets.
+    static void init(engine::World& world);
 };

@@ -30,7 +30,7 @@ struct AdBannerTest : ::testing::Test {
 }  // namespace
 
 TEST_F(AdBannerTest, BothBannersAreHiddenRightAfterCreationEvenWhenTheyLoad) {
-    AdBanner* b = Singleton<AdBanner>::Instance();
+    AdBanner* b = Singleton<AdBanner>::Instance(*a.w);
     a.pump(3);
     EXPECT_EQ(b->isBannerComplete, BANNER_RESULT::SUCESS);
     EXPECT_EQ(b->isRectBannerComplete, RECT_BANNER_RESULT::SUCESS);
@@ -51,13 +51,13 @@ TEST_F(AdBannerTest, BothBannersAreHiddenRightAfterCreationEvenWhenTheyLoad) {
 }
 
 TEST_F(AdBannerTest, ApplyCheckTurnsShowsIntoLogEntriesAndHidingStillWorks) {
-    AdBanner* b = Singleton<AdBanner>::Instance();
+    AdBanner* b = Singleton<AdBanner>::Instance(*a.w);
     a.pump(3);
     b->RectBannerShow();
     a.pump(2);
     ASSERT_TRUE(visible("RectangleBanner"));
 
-    MainController::setAPPLY_CHECK(true);
+    MainController::setAPPLY_CHECK(*a.w, true);
     a.w.clearLog();
     b->BannerShow();
     b->RectBannerHide();
@@ -82,7 +82,7 @@ struct AdBannerFailureTest : AdBannerTest {
 
 TEST_F(AdBannerFailureTest, AFailedLoadIsLoggedStoredAndRaisedOnTheMainLoop) {
     std::vector<std::pair<BANNER_RESULT, std::thread::id>> heard;
-    AdBanner* b = Singleton<AdBanner>::Instance();
+    AdBanner* b = Singleton<AdBanner>::Instance(*a.w);
     b->onBannerHandler.add("test", [&](AdBanner* sender, BANNER_RESULT r) {
         EXPECT_EQ(sender, b);
         heard.emplace_back(r, std::this_thread::get_id());

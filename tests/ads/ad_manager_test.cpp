@@ -79,7 +79,7 @@ struct TitleRig {
         net = std::make_shared<engine::AdNetwork>(engine::AdNetworkConfig{}, 1);
         w->services().settings = settings;
         w->services().system = system;
-        w->services().ads = net;
+        w->setAdNetwork(net);
         w->services().http = std::make_shared<engine::HttpClient>(w->poster());
         w->loadScene(scene);
         frame();
@@ -109,7 +109,7 @@ struct TitleRig {
     GameObject* ui() { return w->findRoot("UI"); }
     GameObject* cover() { return ui() ? ui()->findChild("AppInitBg") : nullptr; }
     GameObject* panel() { return ui() ? ui()->findChild("JishaAdsView") : nullptr; }
-    AdManager* manager() { return Singleton<AdManager>::existing(); }
+    AdManager* manager() { return Singleton<AdManager>::existing(*w); }
     AppInit* report() { return manager() ? manager()->gameObject()->getComponent<AppInit>() : nullptr; }
     bool answered() { return report() && report()->isComplete; }
     engine::PreferenceStore& prefs() { return *w->services().prefs; }
@@ -230,7 +230,7 @@ TEST(AdManager, ApplyCheckKeepsThePanelAndTheBannersAway) {
     r.launch();
     ASSERT_TRUE(r.until([&] { return r.answered(); }));
     r.fast(3);
-    EXPECT_TRUE(MainController::APPLY_CHECK());
+    EXPECT_TRUE(MainController::APPLY_CHECK(*r.w));
     EXPECT_TRUE(r.w.logged("自社表示しません **訳あり APPLY_CHECK"));
     EXPECT_EQ(r.panel(), nullptr);
     EXPECT_EQ(r.cover(), nullptr);
@@ -246,7 +246,7 @@ TEST(AdManager, ApplyCheckKeepsThePanelAndTheBannersAway) {
     r.fast(0.1);
     EXPECT_FALSE(visible("StandardBanner"));
     EXPECT_FALSE(visible("RectangleBanner"));
-    MainController::setAPPLY_CHECK(false);
+    MainController::setAPPLY_CHECK(*r.w, false);
     r.manager()->adbanner->BannerShow();
     r.fast(0.1);
     EXPECT_TRUE(visible("StandardBanner")) << "the same call shows the banner once the switch is off";
@@ -289,7 +289,7 @@ TEST(AdManager, AReportThatFailedEndsTheWaitAtOnceAPendingOneIsWaitedForFourSeco
         for (const char* key : {"ADS_KIDOU", "ADS_IRIGUTI", "ADS_RESTRANT", "IRIGUTI_LIMIT_SECOUND", "INSTALL"})
             EXPECT_FALSE(r.prefs().hasKey(key)) << key;
         EXPECT_EQ(r.w.countEntry("サーバーからのレスポンス待機中"), c.waitingEntries);
-        EXPECT_EQ(Singleton<JishaAds>::existing(), nullptr);
+        EXPECT_EQ(Singleton<JishaAds>::existing(*r.w), nullptr);
         EXPECT_FALSE(r.manager()->mytenjin);
         EXPECT_TRUE(r.manager()->adbanner);
         EXPECT_TRUE(r.manager()->videoads);
@@ -323,7 +323,7 @@ TEST(AdManager, ABadAnswerIsGivenUpOnLikeNoAnswer) {
         EXPECT_EQ(r.cover(), nullptr);
         EXPECT_FALSE(r.answered());
         EXPECT_TRUE(r.manager()->isAppInit_complete);
-        EXPECT_EQ(MainController::APPLY_CHECK(), c.applyCheck) << "what the bad answer set stays set";
+        EXPECT_EQ(MainController::APPLY_CHECK(*r.w), c.applyCheck) << "what the bad answer set stays set";
         EXPECT_FLOAT_EQ(r.prefs().getFloat("PAUSE_LIMIT_SECOUND", -1), 10);
         EXPECT_FLOAT_EQ(r.prefs().getFloat("MENU_LIMIT_SECOUND", -1), 10);
         EXPECT_EQ(r.prefs().getInt("MENU_LIMIT_COUNT", -1), 3);
@@ -374,7 +374,7 @@ TEST(AdManager, ASlowPanelPageIsSettledByTheThreeSecondTimeOut) {
     r.fast(0.5);
     view->WebViewClose();
     r.fast(0.3);
-    EXPECT_TRUE(Singleton<JishaAds>::existing()->is_Check_load);
+    EXPECT_TRUE(Singleton<JishaAds>::existing(*r.w)->is_Check_load);
 }
 
 TEST(AdManager, ASecondManagerRemovesItselfAndOutsideTheTitleAdsStartDirectly) {

@@ -16,7 +16,7 @@ namespace testing_support {
 struct AdTestWorld {
     explicit AdTestWorld(engine::AdNetworkConfig config = {}, unsigned seed = 1)
         : net(std::make_shared<engine::AdNetwork>(config, seed)) {
-        w->services().ads = net;
+        w->setAdNetwork(net);
         w->createObject("EventSystem")->addComponent<engine::EventSystem>();
     }
 

@@ -93,10 +93,10 @@ TEST(AppInit, TheInstallReportAddressIsExactAndArrivesUnchanged) {
 
     // The shipped address is the domain's, over https; a base written with a slash keeps one.
     r.settings->set("SERVER_URL", "");
-    EXPECT_EQ(AppInit::InstallUrl(9), "https://api.villa.example/app/ensarvenna/init_android.php?installsend=9&os=android"
+    EXPECT_EQ(AppInit::InstallUrl(*r.w, 9), "https://api.villa.example/app/ensarvenna/init_android.php?installsend=9&os=android"
                                       "&version=1.0.1&bundle=com.seasidestudio.villaescape&lang=Japanese");
     r.settings->set("SERVER_URL", "http://127.0.0.1:9/");
-    EXPECT_EQ(AppInit::InstallUrl(1), "http://127.0.0.1:9/app/ensarvenna/init_android.php" + kQuery);
+    EXPECT_EQ(AppInit::InstallUrl(*r.w, 1), "http://127.0.0.1:9/app/ensarvenna/init_android.php" + kQuery);
 }
 
 TEST(AppInit, AValidAnswerIsStoredOnceAndTheNextReportSaysInstalled) {
@@ -126,7 +126,7 @@ TEST(AppInit, AValidAnswerIsStoredOnceAndTheNextReportSaysInstalled) {
     EXPECT_EQ(p.getInt("INSTALL", -1), 9);
     EXPECT_TRUE(a->isTenjin);
     EXPECT_FALSE(a->is_jisha_webview);
-    EXPECT_FALSE(MainController::APPLY_CHECK());
+    EXPECT_FALSE(MainController::APPLY_CHECK(*r.w));
     EXPECT_TRUE(r.w.logged(config.answer.dump() + "    12.5 7 4"));
     EXPECT_TRUE(r.w.logged("init ads_kidou === 1"));
     EXPECT_TRUE(r.w.logged("init ads_restrant === 9"));
@@ -188,7 +188,7 @@ TEST(AppInit, AFaultyAnswerIsRetriedAfterTenSecondsUntilAValidOneComes) {
         EXPECT_FALSE(a->isComplete);
         EXPECT_FALSE(r.prefs().hasKey("INSTALL"));
         EXPECT_EQ(r.w.logged("データが不正"), c.invalidData);
-        EXPECT_EQ(MainController::APPLY_CHECK(), c.applyCheck);
+        EXPECT_EQ(MainController::APPLY_CHECK(*r.w), c.applyCheck);
         for (const char* key : c.storedFromTheAnswer) EXPECT_TRUE(r.prefs().hasKey(key)) << key;
         EXPECT_FALSE(r.prefs().hasKey("IRIGUTI_LIMIT_SECOUND"));
 
@@ -198,7 +198,7 @@ TEST(AppInit, AFaultyAnswerIsRetriedAfterTenSecondsUntilAValidOneComes) {
         ASSERT_TRUE(r.until([&] { return a->isComplete; }));
         EXPECT_EQ(r.requests(), 2u);
         EXPECT_EQ(r.prefs().getInt("INSTALL", -1), 9);
-        EXPECT_FALSE(MainController::APPLY_CHECK()) << "the valid answer decides";
+        EXPECT_FALSE(MainController::APPLY_CHECK(*r.w)) << "the valid answer decides";
     }
 }
 

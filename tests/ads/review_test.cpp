@@ -74,21 +74,21 @@ struct ReviewTest : ::testing::Test {
 TEST_F(ReviewTest, TheReviewIsAskedOnceAVersion) {
     useSystem(true);
     w.load("Game", kTappable);
-    ReviewManager* r = ReviewManager::Instance();
+    ReviewManager* r = ReviewManager::Instance(*w);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->gameObject()->name(), "ReviewManager");
     r->RequestReview();
     w.frames(1);
     EXPECT_TRUE(sheetShown());
     choose("ReviewNotNow");
-    ReviewManager::Instance()->RequestReview();
+    ReviewManager::Instance(*w)->RequestReview();
     w.frames(1);
-    EXPECT_EQ(ReviewManager::Instance(), r);
+    EXPECT_EQ(ReviewManager::Instance(*w), r);
     EXPECT_EQ(reviewRequests(), 1);
     EXPECT_FALSE(sheetShown());
     EXPECT_EQ(w->services().prefs->getString(ReviewManager::kAskedKey, ""), "1.0.1");
     w.load("EndingScene", kEmpty);
-    EXPECT_EQ(ReviewManager::Instance(), r) << "it survives scene loads";
+    EXPECT_EQ(ReviewManager::Instance(*w), r) << "it survives scene loads";
 
     // A new version may ask again.
     w->services().prefs->setString(ReviewManager::kAskedKey, "1.0.0");
@@ -99,7 +99,7 @@ TEST_F(ReviewTest, TheReviewIsAskedOnceAVersion) {
 TEST_F(ReviewTest, TheOneInTheSceneIsTaken) {
     useSystem(true);
     w.load("Game", R"({"objects":[{"name":"Review","components":[{"type":"ReviewManager"}]}]})");
-    EXPECT_EQ(ReviewManager::Instance()->gameObject()->name(), "Review");
+    EXPECT_EQ(ReviewManager::Instance(*w)->gameObject()->name(), "Review");
 }
 
 // The sheet asks with stars and "Not now"; only a rating is thanked for.
@@ -115,7 +115,7 @@ TEST_F(ReviewTest, TheSheetAsksAndThanksOnlyForARating) {
                                                                [](const std::vector<std::string>&, std::string&) { return true; });
         fresh->services().system = system;
         fresh.load("Game", kTappable);
-        ReviewManager::Instance()->RequestReview();
+        ReviewManager::Instance(*fresh)->RequestReview();
         fresh.frames(1);
         auto texts = [&] {
             engine::DrawList list;
@@ -148,7 +148,7 @@ TEST_F(ReviewTest, TheSheetAsksAndThanksOnlyForARating) {
 
 TEST_F(ReviewTest, ADesktopShareShowsItsFirstLine) {
     useSystem(false);
-    Toast::ServeSystemNotices(*w->services().system);
+    Toast::ServeSystemNotices(*w, *w->services().system);
     w->services().system->share("Escape!\nURL = x", "", "");
     EXPECT_EQ(drawnTexts(), std::vector<std::string>{"Shared: Escape!"});
 }
@@ -200,7 +200,7 @@ TEST_F(ReviewTest, AttributionConnectsOnlyWithAWellFormedKeyAndNeverLogsIt) {
         auto s = std::make_shared<engine::Settings>();
         if (!c.key.empty()) s->set("ATTRIBUTION_KEY", c.key);
         fresh->services().settings = s;
-        MyTenjin* t = Singleton<MyTenjin>::Instance();
+        MyTenjin* t = Singleton<MyTenjin>::Instance(*fresh);
         fresh.frames(1);
         EXPECT_EQ(t->isConnected, c.connects);
         for (auto& e : fresh.entries()) EXPECT_EQ(e.find(key), std::string::npos) << e;
@@ -210,13 +210,13 @@ TEST_F(ReviewTest, AttributionConnectsOnlyWithAWellFormedKeyAndNeverLogsIt) {
 
 TEST_F(ReviewTest, StartersAreSingleAndSurviveLoads) {
     w.load("Title", kEmpty);
-    MyFireBase* fb = Singleton<MyFireBase>::Instance();
+    MyFireBase* fb = Singleton<MyFireBase>::Instance(*w);
     auto* extra = w->createObject("extra");
     extra->addComponent<MyFireBase>();
     w.frames(1);
     EXPECT_EQ(w->findRoot("extra"), nullptr);
     w.load("Game", R"({"objects":[{"name":"GA","components":[{"type":"MyGameAnalytics"}]}]})");
-    EXPECT_EQ(Singleton<MyFireBase>::Instance(), fb);
+    EXPECT_EQ(Singleton<MyFireBase>::Instance(*w), fb);
     w.frames(1);
     EXPECT_TRUE(w->findRoot("GA")->getComponent<MyGameAnalytics>()->isInitialized);
     EXPECT_TRUE(w.logged("MyGameAnalytics"));

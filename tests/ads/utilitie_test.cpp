@@ -75,11 +75,11 @@ TEST_F(UtilitieTest, PagesOpenTheConfiguredAddresses) {
         std::string url;
     };
     std::vector<Case> cases{
-        {[] { Utilitie::sns_open("line"); }, "https://messenger.example/villa"},
-        {[] { Utilitie::sns_open("twitter"); }, "https://social.example/villa"},
-        {[] { Utilitie::sns_open("other"); }, ""},
-        {[] { Utilitie::store_open(); }, "https://store.example/villa"},
-        {[] { Utilitie::privacy_open(); }, "https://villa.example/privacy.html"},
+        {[this] { Utilitie::sns_open(*w, "line"); }, "https://messenger.example/villa"},
+        {[this] { Utilitie::sns_open(*w, "twitter"); }, "https://social.example/villa"},
+        {[this] { Utilitie::sns_open(*w, "other"); }, ""},
+        {[this] { Utilitie::store_open(*w); }, "https://store.example/villa"},
+        {[this] { Utilitie::privacy_open(*w); }, "https://villa.example/privacy.html"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         cases[i].open();
@@ -91,7 +91,7 @@ TEST_F(UtilitieTest, PagesOpenTheConfiguredAddresses) {
 
 TEST_F(UtilitieTest, SupportMailByteForByte) {
     setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    Utilitie::OpenMailer();
+    Utilitie::OpenMailer(*w);
     unsetenv("LC_ALL");
     ASSERT_FALSE(system->requests().empty());
     const auto& mail = system->requests().front();
@@ -127,7 +127,7 @@ TEST(UtilitieEscapeTest, OnlyUnreservedCharactersStay) {
 
 TEST_F(UtilitieTest, SharingCopiesTheIconThenOpensTheShareSheet) {
     std::ofstream(w.folder / "assets" / "icon.png", std::ios::binary) << "PNG\x01\x02";
-    auto* u = Singleton<Utilitie>::Instance();
+    auto* u = Singleton<Utilitie>::Instance(*w);
     u->Android_sns_Send();
     EXPECT_EQ(readFile(w.folder / "data" / "icon.png"), "PNG\x01\x02");
     ASSERT_EQ(system->requests().size(), 1u);
@@ -140,7 +140,7 @@ TEST_F(UtilitieTest, SharingCopiesTheIconThenOpensTheShareSheet) {
 
 TEST_F(UtilitieTest, AMissingIconStillShares) {
     std::ofstream(w.folder / "data" / "icon.png") << "old";
-    Singleton<Utilitie>::Instance()->Android_sns_Send();
+    Singleton<Utilitie>::Instance(*w)->Android_sns_Send();
     EXPECT_EQ(readFile(w.folder / "data" / "icon.png"), "") << "whatever was read is written";
     EXPECT_EQ(kinds(), std::vector<std::string>{"share"});
     EXPECT_TRUE(w.logged("icon.png"));
@@ -163,12 +163,12 @@ TEST_F(UtilitieTest, ShareButtonWithOnlyOneOfItsDuties) {
 
 TEST_F(UtilitieTest, OneInstanceSurvivesAndFeedsTheMilestones) {
     w.load("TitleScene", R"({"objects":[{"name":"Utili","components":[{"type":"Utilitie"}]}]})");
-    auto* first = Singleton<Utilitie>::Instance();
+    auto* first = Singleton<Utilitie>::Instance(*w);
     EXPECT_EQ(first->gameObject()->name(), "Utili");
     w.load("Game", R"({"objects":[{"name":"Utili2","components":[{"type":"Utilitie"}]}]})");
     w.frames(1);
     EXPECT_EQ(w->findRoot("Utili2"), nullptr) << "a later instance removes itself";
-    EXPECT_EQ(Singleton<Utilitie>::Instance(), first) << "the first survives the load";
+    EXPECT_EQ(Singleton<Utilitie>::Instance(*w), first) << "the first survives the load";
     MilestoneHook hook = SetMilestoneHook({});
     ASSERT_TRUE(hook);
     auto* target = hook.target<void (*)(const std::string&)>();

@@ -33,7 +33,7 @@ struct VideoAdsTest : ::testing::Test {
     std::vector<std::thread::id> listenerThreads;
 
     void SetUp() override {
-        v = Singleton<VideoAds>::Instance();
+        v = Singleton<VideoAds>::Instance(*a.w);
         v->onRewardHandler.add("test", [this](VideoAds*, RESULT r) {
             rewards.push_back(r);
             listenerThreads.push_back(std::this_thread::get_id());
@@ -58,7 +58,7 @@ struct VideoAdsTest : ::testing::Test {
 
 TEST_F(VideoAdsTest, ARewardWatchedToTheEndThenClosedReportsOneSuccess) {
     ASSERT_TRUE(v->isAvailable_Reward());
-    VideoAds::RewardShow();
+    VideoAds::RewardShow(*a.w);
     a.pump(3);
     EXPECT_EQ(v->isRewardStat, VideoAds::REWARD_PLAY_STAT::PLAYING);
     a.pumpSeconds(2.2);
@@ -76,7 +76,7 @@ TEST_F(VideoAdsTest, RewardAndCloseInEitherOrderReportOneSuccess) {
     const std::pair<std::function<void()>, std::function<void()>> orders[] = {{reward, close}, {close, reward}};
     for (const auto& [first, second] : orders) {
         rewards.clear();
-        VideoAds::RewardShow();
+        VideoAds::RewardShow(*a.w);
         a.pump(2);
         first();
         a.pump(2);
@@ -93,7 +93,7 @@ TEST_F(VideoAdsTest, RewardAndCloseInEitherOrderReportOneSuccess) {
 }
 
 TEST_F(VideoAdsTest, ARewardClosedEarlyReportsNothingAndTheNextShowStartsClean) {
-    VideoAds::RewardShow();
+    VideoAds::RewardShow(*a.w);
     a.pump(3);
     a.pumpSeconds(0.5);
     closeCard();
@@ -102,7 +102,7 @@ TEST_F(VideoAdsTest, ARewardClosedEarlyReportsNothingAndTheNextShowStartsClean) 
     EXPECT_TRUE(v->rewardState().close);
 
     ASSERT_TRUE(v->isAvailable_Reward());
-    VideoAds::RewardShow();
+    VideoAds::RewardShow(*a.w);
     const RewardState s = v->rewardState();
     EXPECT_FALSE(s.reward || s.close || s.failed);
     a.pumpSeconds(2.5);
@@ -123,7 +123,7 @@ struct VideoAdsShowFailureTest : VideoAdsTest {
 
 TEST_F(VideoAdsShowFailureTest, AFailedShowReportsFailedAndLoadsAFreshAd) {
     RewardedAd* before = v->rewardedAd.get();
-    VideoAds::RewardShow();
+    VideoAds::RewardShow(*a.w);
     a.pump(3);
     EXPECT_EQ(rewards, std::vector<RESULT>{RESULT::FAILED});
     EXPECT_TRUE(a.w.logged("リワード広告の表示に失敗しました。=== The ad could not be shown"));
@@ -131,7 +131,7 @@ TEST_F(VideoAdsShowFailureTest, AFailedShowReportsFailedAndLoadsAFreshAd) {
     EXPECT_TRUE(v->isAvailable_Reward());
     EXPECT_FALSE(a.cardShowing());
 
-    VideoAds::InterstitialShow();
+    VideoAds::InterstitialShow(*a.w);
     a.pump(3);
     EXPECT_EQ(inters, std::vector<INTER>{INTER::FAILED});
     EXPECT_TRUE(v->isAvailable_Interstitial()) << "a fresh interstitial replaces the one the failed show used up";
@@ -149,7 +149,7 @@ struct VideoAdsSlowLoadTest : VideoAdsTest {
 TEST_F(VideoAdsSlowLoadTest, AfterAnInterstitialClosesNoneIsAvailableUntilTheFreshLoadCompletes) {
     a.pumpSeconds(1.2);
     ASSERT_TRUE(v->isAvailable_Interstitial());
-    VideoAds::InterstitialShow();
+    VideoAds::InterstitialShow(*a.w);
     a.pumpSeconds(1.2);
     closeCard();
     EXPECT_EQ(inters, std::vector<INTER>{INTER::CLOSE});
@@ -199,7 +199,7 @@ struct VideoAdsRetryTest : ::testing::TestWithParam<RetryCase> {
 
 TEST_P(VideoAdsRetryTest, FiveImmediateReloadsThenATenSecondPauseThenTheCycleAgain) {
     const RetryCase& c = GetParam();
-    VideoAds* v = Singleton<VideoAds>::Instance();
+    VideoAds* v = Singleton<VideoAds>::Instance(*a.w);
     auto count = [&] { return c.rewarded ? v->retrycnt.load() : v->interretrycnt.load(); };
     a.pumpSeconds(0.5);
     EXPECT_EQ(a.w.count(c.failure), 6) << "the first load and five reloads";
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VideoAdsRetryTest, ::testing::ValuesIn(kRetryCas
 
 TEST(VideoAdsRetry, ASuccessfulLoadResetsTheCount) {
     AdTestWorld a;
-    VideoAds* v = Singleton<VideoAds>::Instance();
+    VideoAds* v = Singleton<VideoAds>::Instance(*a.w);
     a.pump(2);
     v->retrycnt = 4;
     v->VideoRewardInit();
@@ -241,7 +241,7 @@ TEST(VideoAdsRetry, ASuccessfulLoadResetsTheCount) {
     EXPECT_EQ(v->retrycnt, 0);
 
     v->interretrycnt = 4;
-    VideoAds::InterstitialShow();
+    VideoAds::InterstitialShow(*a.w);
     a.pump(3);
     EXPECT_EQ(v->interretrycnt, 0) << "an interstitial that opens resets its count";
 }

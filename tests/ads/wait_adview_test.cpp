@@ -15,7 +15,7 @@ struct WaitAdviewTest : ::testing::Test {
     explicit WaitAdviewTest(AdNetworkConfig config = {}) : a(config) {}
 
     void SetUp() override {
-        Singleton<VideoAds>::Instance();
+        Singleton<VideoAds>::Instance(*a.w);
         GameObject* ui = a.w->createObject("UI");
         overlay = a.w->createObject("WaitAdview", ui);
         overlay->setActive(false);
@@ -53,7 +53,7 @@ TEST_F(WaitAdviewTest, StartedTwiceWithinTwoSecondsItShowsOneInterstitial) {
     a.pump(3);
     EXPECT_TRUE(a.w.logged("INTERSTITIAL_RESULT === CLOSE"));
     EXPECT_TRUE(a.w.logged("Interstitial動画再生 Close。"));
-    EXPECT_FALSE(Singleton<VideoAds>::Instance()->onInterstitialHandler.contains("WaitAdview.InterstitialHandler"))
+    EXPECT_FALSE(Singleton<VideoAds>::Instance(*a.w)->onInterstitialHandler.contains("WaitAdview.InterstitialHandler"))
         << "the overlay unsubscribes on its first result";
 }
 

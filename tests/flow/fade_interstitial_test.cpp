@@ -34,9 +34,9 @@ struct FadeInterstitialTest : ::testing::Test {
         auto* input = a->w->createObject("Input");
         input->addComponent<engine::EventSystem>();
         a->w->dontDestroyOnLoad(input);
-        Singleton<VideoAds>::Instance();
+        Singleton<VideoAds>::Instance(*a->w);
         a->pump(3);
-        fader = Singleton<FadeManager>::Instance();
+        fader = Singleton<FadeManager>::Instance(*a->w);
         fader->LoadScene("Game", 0.5f);
         ASSERT_TRUE(fader->isInterstitial);
         for (int i = 0; i < 120 && a->w->activeSceneName() != "Game"; ++i) step();
@@ -96,7 +96,7 @@ TEST_F(FadeInterstitialTest, TheHandlerUnsubscribesItself) {
     ASSERT_TRUE(a->cardShowing());
     a->tap(*a->closeButton());
     ASSERT_GT(secondsUntilIdle(), 0);
-    VideoAds* v = Singleton<VideoAds>::Instance();
+    VideoAds* v = Singleton<VideoAds>::Instance(*a->w);
     EXPECT_FALSE(v->onInterstitialHandler.contains("FadeManager.InterstitialHandler"));
 }
 
@@ -104,7 +104,7 @@ TEST(FadeBannerTest, TheBottomBannerIsHiddenWhenALoadBegins) {
     AdTestWorld a;
     a.w.scenes->files["Game"] = kEmpty;
     a.w.load("TitleScene", kEmpty);
-    AdBanner* banner = Singleton<AdBanner>::Instance();
+    AdBanner* banner = Singleton<AdBanner>::Instance(*a.w);
     a.pump(3);
     banner->BannerShow();
     a.pump(2);
@@ -114,7 +114,7 @@ TEST(FadeBannerTest, TheBottomBannerIsHiddenWhenALoadBegins) {
         return view && view->activeInHierarchy();
     };
     ASSERT_TRUE(visible());
-    Singleton<FadeManager>::Instance()->LoadScene("Game", 1);
+    Singleton<FadeManager>::Instance(*a.w)->LoadScene("Game", 1);
     a.pump(2);
     EXPECT_FALSE(visible()) << "hidden at the start of the fade, not after it";
 }

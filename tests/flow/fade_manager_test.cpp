@@ -26,7 +26,7 @@ struct FadeManagerTest : ::testing::Test {
         for (const char* name : {"TitleScene", "Game", "EndingScene", "SampleScene", "BootScene"})
             w.scenes->files[name] = kEmpty;
         w.load("TitleScene", kEmpty);
-        fader = Singleton<FadeManager>::Instance();
+        fader = Singleton<FadeManager>::Instance(*w);
         ASSERT_NE(fader, nullptr);
     }
 
@@ -152,7 +152,7 @@ TEST_F(FadeManagerTest, ASecondFaderRemovesItself) {
     other->addComponent<FadeManager>();
     w.frames(1);
     EXPECT_EQ(w->findRoot("OtherFader"), nullptr);
-    EXPECT_EQ(Singleton<FadeManager>::Instance(), fader);
+    EXPECT_EQ(Singleton<FadeManager>::Instance(*w), fader);
 }
 
 struct ImageFadeTest : FadeManagerTest {

@@ -36,7 +36,7 @@ struct LineShereTest : ::testing::Test {
     void closeIn(const char* scene) {
         a.w.load(scene, kWindow);
         window = a.w->findRoot("LineWindow");
-        Singleton<AdBanner>::Instance();
+        Singleton<AdBanner>::Instance(*a.w);
         a.pump(3);
         window->findChild("Close")->getComponent<engine::Button>()->click();
         a.pump(2);

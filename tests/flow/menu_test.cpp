@@ -118,9 +118,9 @@ struct MenuInterstitialTest : MenuTest, ::testing::WithParamInterface<bool> {
     void SetUp() override {
         MenuTest::SetUp();
         enterGame();
-        Singleton<VideoAds>::Instance();
+        Singleton<VideoAds>::Instance(*a.w);
         a.pump(3);
-        ASSERT_EQ(Singleton<VideoAds>::existing()->isAvailable_Interstitial(), GetParam());
+        ASSERT_EQ(Singleton<VideoAds>::existing(*a.w)->isAvailable_Interstitial(), GetParam());
     }
     void openAfter(double seconds) {
         a.pumpSeconds(seconds);
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Stock, MenuInterstitialTest, ::testing::Bool(),
 TEST_F(MenuTest, TheSoundSwitchTwiceReturnsToOffWithTheOnButtonShown) {
     enterGame();
     controller->MenuWindowShow();
-    SoundManager* sound = Singleton<SoundManager>::Instance();
+    SoundManager* sound = Singleton<SoundManager>::Instance(*a.w);
     EXPECT_TRUE(menuPart("SoundonBtn")->activeSelf());
     EXPECT_FALSE(menuPart("SoundoffBtn")->activeSelf());
 

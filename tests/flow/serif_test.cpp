@@ -32,7 +32,7 @@ struct SerifTest : ::testing::Test {
         ASSERT_TRUE(bundle) << bundle.error().message();
         w->services().resources = std::make_shared<const engine::ResourceBundle>(std::move(*bundle));
         w.load("Game", R"({"objects":[{"name":"Talk","components":[{"type":"Serif"}]}]})");
-        MainController::loadResource();
+        MainController::loadResource(*w);
         serif = w->findRoot("Talk")->getComponent<Serif>();
         serif->MakeCompleteHandler.add("test", [this] { ++completed; });
     }

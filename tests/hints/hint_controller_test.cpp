@@ -118,7 +118,7 @@ struct HintTest : ::testing::Test {
         a.w->services().streamingAssets = a.w.folder;
         a.w->loadScene("Game");
         // The title's ad start-up has the video service loading long before the game opens.
-        Singleton<VideoAds>::Instance();
+        Singleton<VideoAds>::Instance(*a.w);
         a.pump(3);
         hc = a.w->findPath("Controller/HintController")->getComponent<HintController>();
         gc = a.w->findPath("Controller/GameController")->getComponent<GameController>();
@@ -134,7 +134,7 @@ struct HintTest : ::testing::Test {
         s.printLog = false;
         a.w.world = std::make_unique<engine::World>(std::move(s));
         a.net = std::make_shared<engine::AdNetwork>(adsOf(1, 0), 1);
-        a.w->services().ads = a.net;
+        a.w->setAdNetwork(a.net);
         start();
     }
 
@@ -263,7 +263,7 @@ TEST_F(HintTest, WithNothingLeftTheLastHintShowsAndNoVideoIsAskedFor) {
 
 TEST_F(HintTest, TwoTapsBeforeTheResultKeepOneSubscription) {
     open();
-    VideoAds* v = Singleton<VideoAds>::existing();
+    VideoAds* v = Singleton<VideoAds>::existing(*a.w);
     ASSERT_NE(v, nullptr);
     hc->MiruBtn->click();
     hc->MiruBtn->click();

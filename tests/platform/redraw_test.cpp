@@ -181,7 +181,7 @@ TEST_F(RedrawTest, TheAdsStageAsksForAFrameOnlyWhenItBringsItsViewsForward) {
 
 // A toast goes by the clock alone, with nothing else on the screen changing.
 TEST_F(RedrawTest, AToastDrawsWhenItComesAndWhenItGoes) {
-    Toast::Show("Saved");
+    Toast::Show(*w, "Saved");
     const std::vector<int> drawn = drawnFrames(200);
     ASSERT_EQ(drawn.size(), 2u);
     EXPECT_EQ(drawn.front(), 1);

@@ -115,7 +115,7 @@ TEST(Routines, RealTimeWaitsIgnoreTheTimeScale) {
 TEST(GlobalCoroutineRunner, OneStepPerFrameWhateverTheStepWaitsFor) {
     TestWorld w;
     int steps = 0;
-    GlobalCoroutine::Go([](int& s) -> Routine {
+    GlobalCoroutine::Go(*w, [](int& s) -> Routine {
         ++s;
         co_await waitSeconds(1);
         ++s;

@@ -256,7 +256,7 @@ protected:
         s.reset();  // one engine at a time
         s = std::make_unique<AreaScene>(rows);
         // Held requests stay queued where the test can read them.
-        sound = Singleton<SoundManager>::Instance();
+        sound = Singleton<SoundManager>::Instance(*s->w);
         sound->isPause = true;
     }
 

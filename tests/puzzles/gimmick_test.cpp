@@ -212,7 +212,7 @@ TEST_F(SwapGimmickTest, ATapThatChangesNothingIsAnsweredAndTheItemStays) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.gimmick.script);
         room(c.gimmick, "NOT_OPEN");
-        auto* sound = Singleton<SoundManager>::Instance();
+        auto* sound = Singleton<SoundManager>::Instance(*s->w);
         sound->isPause = true;  // held requests stay queued where the test can read them
         auto* gimmick = closed->getComponent<w_item_use_common>();
         ASSERT_NE(gimmick, nullptr);
@@ -336,7 +336,7 @@ protected:
 };
 
 TEST_F(SeatTest, TheAeroplaneKeyUnlocksTheSeatStoresTheClearAndLoadsTheEnding) {
-    auto* sound = Singleton<SoundManager>::Instance();
+    auto* sound = Singleton<SoundManager>::Instance(*s->w);
     sound->isPause = true;  // held requests stay queued where the test can read them
     select("item_airplane_key");
     sound->seRequestQueue.clear();
@@ -349,7 +349,7 @@ TEST_F(SeatTest, TheAeroplaneKeyUnlocksTheSeatStoresTheClearAndLoadsTheEnding) {
     EXPECT_LT(keylock->rotation(), -10.0f);
     EXPECT_GT(keylock->rotation(), w_c_seat::UNLOCK_TURN + 10);
     EXPECT_TRUE(seat) << "the seat stays in view while the key turns";
-    EXPECT_EQ(Singleton<FadeManager>::existing(), nullptr) << "no fade yet";
+    EXPECT_EQ(Singleton<FadeManager>::existing(*s->w), nullptr) << "no fade yet";
     EXPECT_FALSE(ending());
     s->tap(keylock);  // a second tap during the turn starts nothing more
     s->w.seconds(w_c_seat::UNLOCK_SECONDS / 2 + 0.05);
@@ -359,7 +359,7 @@ TEST_F(SeatTest, TheAeroplaneKeyUnlocksTheSeatStoresTheClearAndLoadsTheEnding) {
     EXPECT_EQ(open->name(), "w_c_seat");
     EXPECT_FALSE(seat) << "the locked seat is disposed of";
     EXPECT_EQ(stat("c_seat"), "lock") << "the seat keeps no word of its own";
-    FadeManager* fader = Singleton<FadeManager>::existing();
+    FadeManager* fader = Singleton<FadeManager>::existing(*s->w);
     ASSERT_NE(fader, nullptr);
     EXPECT_TRUE(fader->isFading);
 
@@ -376,7 +376,7 @@ TEST_F(SeatTest, AnotherItemOrNoItemOnlyLogs) {
     EXPECT_TRUE(held("item_cork"));
     EXPECT_FALSE(ending());
     EXPECT_TRUE(seat);
-    EXPECT_EQ(Singleton<FadeManager>::existing(), nullptr) << "no scene change was asked for";
+    EXPECT_EQ(Singleton<FadeManager>::existing(*s->w), nullptr) << "no scene change was asked for";
 }
 
 TEST(ItemUseCommon, ChecksTakesAnyItemOfTheListAndConsumesThatOne) {

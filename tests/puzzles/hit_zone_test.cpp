@@ -277,15 +277,13 @@ protected:
     engine::GameObject* overlay = nullptr;
     engine::GameObject* store = nullptr;
 
-    void TearDown() override { MainController::setAPPLY_CHECK(false); }
-
     // `restrant` and `shownBefore` are the stored preferences (absent when negative).
     void room(int restrant, int shownBefore, double fill, bool review = false) {
         build({});
-        MainController::setAPPLY_CHECK(review);
+        MainController::setAPPLY_CHECK(*s->w, review);
         engine::AdNetworkConfig config;
         config.interstitial.fill = fill;
-        s->w->services().ads = std::make_shared<engine::AdNetwork>(config, 5);
+        s->w->setAdNetwork(std::make_shared<engine::AdNetwork>(config, 5));
         if (restrant >= 0) s->w->services().prefs->setInt("ADS_RESTRANT", restrant);
         if (shownBefore >= 0) s->w->services().prefs->setInt("RESTRANADS", shownBefore);
         overlay = s->holder("WaitAdview", s->ui);
@@ -297,7 +295,7 @@ protected:
         attach<d_store_atari>(door);
         store = window("D", "w_d_store");
         start("D");
-        VideoAds* ads = Singleton<VideoAds>::Instance();
+        VideoAds* ads = Singleton<VideoAds>::Instance(*s->w);
         for (int i = 0; i < 60 && !ads->isAvailable_Interstitial(); ++i) {
             s->w.frames(1);
             s->w->services().ads->drain();
@@ -508,7 +506,7 @@ TEST_F(HitZoneTest, TheTurtleStartsHiddenAndEachTapShowsOrHidesItWithASound) {
     for (const char* script : {"w_e_tv_stand", "w_e_tv_stand_open"}) {
         SCOPED_TRACE(script);
         build({});
-        SoundManager* sound = Singleton<SoundManager>::Instance();
+        SoundManager* sound = Singleton<SoundManager>::Instance(*s->w);
         sound->isPause = true;  // held requests stay where the test can read them
         s->page<E>("E");
         engine::GameObject* stand = window("E", script);
@@ -566,7 +564,7 @@ TEST_F(HitZoneTest, SceneryAnswersATapWithItsLineAndAnItemTriedOnItWithNothingHa
                                      [](look_atari& z) { z.lookText = "A fluffy towel. Dry."; });
     s->start("G");
     s->w.frames(2);
-    auto* sound = Singleton<SoundManager>::Instance();
+    auto* sound = Singleton<SoundManager>::Instance(*s->w);
     sound->isPause = true;  // held requests stay queued where the test can read them
     struct Case {
         bool itemSelected;

@@ -330,7 +330,7 @@ TEST_F(InputBoxTest, ASlotWithoutADisplayStillCounts) {
 }
 
 TEST_F(InputBoxTest, EveryTapPlaysTheWidgetsTapSoundWhetherOrNotTheConditionsHold) {
-    auto* sound = Singleton<SoundManager>::Instance();
+    auto* sound = Singleton<SoundManager>::Instance(*w);
     sound->isPause = true;  // held requests stay queued where the test can read them
     struct Case {
         SE_TYPE type;

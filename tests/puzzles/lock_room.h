@@ -33,7 +33,7 @@ protected:
         s.reset();  // one engine at a time
         s = std::make_unique<AreaScene>(rows);
         prepareServices();
-        sound = Singleton<SoundManager>::Instance();
+        sound = Singleton<SoundManager>::Instance(*s->w);
         // Held effects stay queued where the test can read them.
         sound->isPause = true;
     }

@@ -186,7 +186,7 @@ TEST_F(ChapterWindowTest, TheCardAnswersATapOnlyOneSecondAfterTheRoomIsReadyAndO
     tap();
     EXPECT_TRUE(gc->isChapterAnimationStart);
     EXPECT_FALSE(startBtn->activeSelf());
-    FadeManager* fader = Singleton<FadeManager>::existing();
+    FadeManager* fader = Singleton<FadeManager>::existing(*w);
     ASSERT_NE(fader, nullptr);
     EXPECT_EQ(fader->CompleteFadeOutHandler.size(), 1u);
 
@@ -384,7 +384,8 @@ TEST_F(GameControllerTest, CoroutineTimerRaisesItsEventOnceAfterTheWait) {
 TEST_F(GameControllerTest, APointerEventBlocksAllInputForAFifthOfASecond) {
     w.frames(1);
     ASSERT_TRUE(w->inputEnabled());
-    GameController::OnPointterEvent(nullptr);
+    // The pressed object says whose input is locked.
+    GameController::OnPointterEvent(w->createObject("PressedDoor"));
     EXPECT_FALSE(w->inputEnabled());
     EXPECT_FALSE(eventSystem->activeSelf());
     w.seconds(0.15);
@@ -399,11 +400,13 @@ TEST_F(GameControllerTest, APointerEventBlocksAllInputForAFifthOfASecond) {
     EXPECT_TRUE(w->inputEnabled());
 }
 
-TEST(InputLockTest, APointerEventWithoutAGameControllerIsLogged) {
+TEST(InputLockTest, APointerEventWithoutAGameControllerOrAPressedObjectIsLogged) {
     testing_support::TestWorld w;
     w.frames(1);
+    GameController::OnPointterEvent(w->createObject("PressedDoor"));
+    EXPECT_EQ(w.count("GameController/OnPointterEvent: （例外）"), 1);
     GameController::OnPointterEvent(nullptr);
-    EXPECT_TRUE(w.logged("GameController/OnPointterEvent: （例外）"));
+    EXPECT_EQ(w.count("GameController/OnPointterEvent: （例外）"), 2);
 }
 
 // A room object that opens a window holding a code-lock slot, and the scene's game controller

@@ -40,14 +40,14 @@ struct GameLifecycleTest : ::testing::Test {
 
     void SetUp() override {
         std::string error;
-        w->services().ads = engine::makeAdNetwork({}, 7, &error);
+        w->setAdNetwork(engine::makeAdNetwork({}, 7, &error));
         ASSERT_TRUE(w->services().ads) << error;
         overlay = w->createObject("WaitAdview");
         overlay->addComponent<WaitAdview>();
         overlay->setActive(false);
     }
 
-    void TearDown() override { MainController::setAPPLY_CHECK(false); }
+    void TearDown() override { MainController::setAPPLY_CHECK(*w, false); }
 
     engine::PreferenceStore& prefs() { return *w->services().prefs; }
 
@@ -58,7 +58,7 @@ struct GameLifecycleTest : ::testing::Test {
 
     // Lets the interstitial load: the network answers on its own thread.
     void loadInterstitial() {
-        VideoAds* ads = Singleton<VideoAds>::Instance();
+        VideoAds* ads = Singleton<VideoAds>::Instance(*w);
         for (int i = 0; i < 120 && !ads->isAvailable_Interstitial(); ++i) {
             w.frames(1);
             w->services().ads->drain();
@@ -88,7 +88,7 @@ TEST_P(GameStartUpTest, TheStartUpInterstitialIsAskedForOnlyWhenSwitchedOnAndNot
     const StartUpCase& c = GetParam();
     loadInterstitial();
     prefs().setInt("ADS_KIDOU", c.kidou);
-    MainController::setAPPLY_CHECK(c.applyCheck);
+    MainController::setAPPLY_CHECK(*w, c.applyCheck);
     addGame();
     w.frames(1);
     EXPECT_TRUE(w.logged("Game Start"));
@@ -168,7 +168,7 @@ TEST_F(GameLifecycleTest, ReturningDuringARewardedVideoRefusesTheInterstitialAnd
     addGame();
     w.frames(1);
     loadInterstitial();
-    Singleton<VideoAds>::Instance()->isRewardStat = VideoAds::REWARD_PLAY_STAT::PLAYING;
+    Singleton<VideoAds>::Instance(*w)->isRewardStat = VideoAds::REWARD_PLAY_STAT::PLAYING;
 
     background(20);
     EXPECT_TRUE(w.logged("現在リワード再生中なのでインステの再生を中止します。"));

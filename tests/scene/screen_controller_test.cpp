@@ -307,20 +307,20 @@ struct EntranceInterstitialTest : ScreenStripTest {
         sc->gameController = gc->refAs<GameController>();
     }
 
-    void TearDown() override { MainController::setAPPLY_CHECK(false); }
+    void TearDown() override { MainController::setAPPLY_CHECK(*w, false); }
 
     // The ad network stand-in with a config; "{}" fills every request at once.
     void useAdNetwork(const std::string& config) {
         const auto file = w.folder / "ads.json";
         std::ofstream(file) << config;
         std::string error;
-        w->services().ads = engine::makeAdNetwork(file, 3, &error);
+        w->setAdNetwork(engine::makeAdNetwork(file, 3, &error));
         ASSERT_TRUE(w->services().ads) << error;
     }
 
     // Lets the interstitial load: the network answers on its own thread.
     void loadInterstitial() {
-        VideoAds* ads = Singleton<VideoAds>::Instance();
+        VideoAds* ads = Singleton<VideoAds>::Instance(*w);
         for (int i = 0; i < 120 && !ads->isAvailable_Interstitial(); ++i) {
             w.frames(1);
             w->services().ads->drain();
@@ -402,7 +402,7 @@ TEST_F(EntranceInterstitialTest, TheSwitchOffAndTheReviewKeepTheInterstitialAway
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.clearLog();
-        MainController::setAPPLY_CHECK(c.applyCheck);
+        MainController::setAPPLY_CHECK(*w, c.applyCheck);
         gc->ads_iriguti = c.iriguti;
         sc->SwitchScreen();
         EXPECT_EQ(w.logged("経過秒数 === "), c.elapsedLogged);

@@ -140,7 +140,7 @@ TEST_F(UpwinTest, AWindowJustOpenedSoundsAndGrowsToItsSizeButOneComingBackDoesNo
     auto* store = window("D", "w_d_store")->gameObject();
     auto* entrance = window("D", "w_d_entrance")->gameObject();
     s.start("D");
-    auto* sound = Singleton<SoundManager>::Instance();
+    auto* sound = Singleton<SoundManager>::Instance(*s.w);
     sound->isPause = true;  // held requests stay queued where the test can read them
     const std::deque<std::string> opening{room_feedback::WINDOW_OPEN_SE};
 

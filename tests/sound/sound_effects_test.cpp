@@ -161,7 +161,7 @@ TEST_F(EffectsTest, PlayCountsRepeatAnEffectOnItsChannel) {
 TEST_F(EffectsTest, TheShortcutsPlayTheGamesStandardSounds) {
     ready();
     struct Case {
-        void (*shortcut)();
+        void (*shortcut)(engine::World&);
         const char* sound;
     };
     for (Case c : {Case{MainController::PlaySE_UI_btn, "serif_tap"}, Case{MainController::PlaySE_UI_keybord, "keyboard1"},
@@ -169,7 +169,7 @@ TEST_F(EffectsTest, TheShortcutsPlayTheGamesStandardSounds) {
                    Case{MainController::PlaySE_mokuzai_open, "hako_open"},
                    Case{MainController::PlaySE_panel_btn, "pura_btn"}, Case{MainController::PlaySE_tetu_btn, "pura_btn"}}) {
         sound->seRequestQueue.clear();
-        c.shortcut();
+        c.shortcut(*w);
         EXPECT_EQ(sound->seRequestQueue, std::deque<std::string>{c.sound});
     }
 }

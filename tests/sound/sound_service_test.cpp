@@ -20,14 +20,14 @@ TEST_F(ServiceTest, ASecondInstanceDestroysItselfAndTheFirstKeepsPlaying) {
     auto ref = other->ref();
     w.frames(2);
     EXPECT_FALSE(ref) << "the second instance is gone";
-    EXPECT_EQ(Singleton<SoundManager>::Instance(), sound);
+    EXPECT_EQ(Singleton<SoundManager>::Instance(*w), sound);
     EXPECT_EQ(audio->clipOn(sound_test::kMusic), "mainbgm");
 }
 
 TEST_F(ServiceTest, TheServiceSurvivesASceneChange) {
     ready();
     w.load("Next", R"({"objects":[{"name":"Thing"}]})");
-    EXPECT_EQ(Singleton<SoundManager>::existing(), sound);
+    EXPECT_EQ(Singleton<SoundManager>::existing(*w), sound);
     EXPECT_TRUE(sound->playBGM("mainbgm"));
 }
 
@@ -40,7 +40,7 @@ TEST_F(ServiceTest, AServiceOfALaterLaunchStartsFromSilenceAndReloadsTheClips) {
     testing_support::TestWorld next;
     next->services().audio = audio;
     next->services().streamingAssets = w.folder;
-    SoundManager* again = Singleton<SoundManager>::Instance();
+    SoundManager* again = Singleton<SoundManager>::Instance(*next);
     EXPECT_EQ(audio->clipOn(sound_test::kMusic), "");
     EXPECT_EQ(audio->clipOn(0), "");
     for (int i = 0; i < 5000 && !(again->isLoaded("bgm") && again->isLoaded("se")); ++i) {
@@ -108,7 +108,7 @@ TEST_F(ServiceTest, TheBuiltSoundBundlesLoadEveryClip) {
 
 TEST(SoundServiceWithoutAudio, RunsSilentlyOnItsOwnNullBackend) {
     testing_support::TestWorld w;
-    SoundManager* sound = Singleton<SoundManager>::Instance();
+    SoundManager* sound = Singleton<SoundManager>::Instance(*w);
     ASSERT_NE(sound, nullptr);
     w.frames(2);
     EXPECT_TRUE(w.logged("no audio backend"));

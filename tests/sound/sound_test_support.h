@@ -65,7 +65,7 @@ protected:
             writeBundle(w.folder / "bgm", music, 2);
             writeBundle(w.folder / "se", effects, 1);
         }
-        sound = Singleton<SoundManager>::Instance();
+        sound = Singleton<SoundManager>::Instance(*w);
         ASSERT_NE(sound, nullptr);
     }
 

@@ -9,9 +9,9 @@ void look_atari::Awake() { gimmick::bindTap<look_atari>(*this, gameObject(), &lo
 
 void look_atari::onClick() {
     if (gimmick::focusedItem(itemController.get()))
-        room_feedback::nothingHappens();
+        room_feedback::nothingHappens(world());
     else
-        room_feedback::look(lookText);
+        room_feedback::look(world(), lookText);
 }
 
 namespace {

@@ -66,7 +66,7 @@ void StandaloneLock::logSolved(bool announce) const {
 }
 
 void StandaloneLock::playSE(const std::string& name) {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->playSE(name, 0);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->playSE(name, 0);
 }
 
 UpwinController* StandaloneLock::windows(const char* operation) const {

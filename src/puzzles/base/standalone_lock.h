@@ -53,7 +53,7 @@ protected:
     void addHeldItems(const std::string& item);
     // The log lines of a solved lock; `announce` puts "正解" before them.
     void logSolved(bool announce) const;
-    static void playSE(const std::string& name);
+    void playSE(const std::string& name);
 
     // The controllers, or none with a log entry naming the operation.
     UpwinController* windows(const char* operation) const;

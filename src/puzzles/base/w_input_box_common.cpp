@@ -88,7 +88,7 @@ void w_input_box_common::consumeHeldItems(const std::string& item, bool markUsed
 }
 
 void w_input_box_common::playSE(const std::string& name) {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->playSE(name, 0);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->playSE(name, 0);
 }
 
 UpwinController* w_input_box_common::windows(const char* operation) const {

@@ -62,7 +62,7 @@ protected:
     // Consumes the item in every slot of the item box that holds it, optionally writing "USED" for each.
     void consumeHeldItems(const std::string& item, bool markUsed);
     // Plays a named sound effect once.
-    static void playSE(const std::string& name);
+    void playSE(const std::string& name);
     // The window stack, or none with a log entry naming the operation.
     UpwinController* windows(const char* operation) const;
     void log(const std::string& operation, const std::string& message) const;

@@ -147,12 +147,12 @@ void w_item_use_common::use(const std::string& itemName) {
 
 void w_item_use_common::answerWithoutItem() {
     if (isLock)
-        room_feedback::locked(tapSource());
+        room_feedback::locked(world(), tapSource());
     else
-        room_feedback::look(lookText);
+        room_feedback::look(world(), lookText);
 }
 
-void w_item_use_common::answerWrongItem() { room_feedback::nothingHappens(); }
+void w_item_use_common::answerWrongItem() { room_feedback::nothingHappens(world()); }
 
 void w_item_use_common::Init(const std::string& param) {
     if (param.empty()) return;

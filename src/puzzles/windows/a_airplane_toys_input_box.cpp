@@ -16,14 +16,14 @@ void a_airplane_toys_input_box::restore(const std::string& stat) {
 
 void a_airplane_toys_input_box::_Inputbox_success() {
     logSolved(true);
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     setStat(row(), "OPEN");
     showOpenToy();
     if (auto* w = windows("_Inputbox_success")) w->pop();
     addHeldItems("item_sungrass");
     dispose();
     // The one moment of the game at which the player is asked for a review.
-    if (ReviewManager* review = ReviewManager::Instance()) review->RequestReview();
+    if (ReviewManager* review = ReviewManager::Instance(world())) review->RequestReview();
 }
 
 void a_airplane_toys_input_box::showOpenToy() {

@@ -17,19 +17,19 @@ namespace {
 // slowed game does not hold the player at the window.
 constexpr double kFlashPause = 0.5;
 
-SoundManager* sound() { return Singleton<SoundManager>::Instance(); }
+SoundManager* sound(engine::World& world) { return Singleton<SoundManager>::Instance(world); }
 
 // Lives on the flash object, which stays shown until the flash is over, while the lock
 // window has already gone back to its hidden container.
-engine::Routine flashAfterPause(engine::Ref<myFade> fade, engine::Ref<ScreenController> screens) {
+engine::Routine flashAfterPause(engine::World& world, engine::Ref<myFade> fade, engine::Ref<ScreenController> screens) {
     co_await engine::waitRealSeconds(kFlashPause);
     myFade::ChainedFlash(
         fade.get(),
         [screens] {
             if (ScreenController* s = screens.get()) s->SwitchScreen();
         },
-        [] {
-            if (SoundManager* s = sound()) s->playBGM("mainbgm2");
+        [&world = world] {
+            if (SoundManager* s = sound(world)) s->playBGM("mainbgm2");
         });
 }
 
@@ -61,8 +61,8 @@ void a_window_input_box::_Inputbox_success() {
     myFade* fade = MyFade.get();
     if (!fade) return;
     fade->gameObject()->setActive(true);
-    if (SoundManager* s = sound()) s->stopFadeBGM(1);
-    fade->startRoutine(flashAfterPause(MyFade, screenController));
+    if (SoundManager* s = sound(world())) s->stopFadeBGM(1);
+    fade->startRoutine(flashAfterPause(world(), MyFade, screenController));
 }
 
 void a_window_input_box::removeDoor() {

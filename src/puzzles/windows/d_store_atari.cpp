@@ -24,8 +24,8 @@ void d_store_atari::CheckInterAd() {
     engine::Log::write("ads_restrant === " + std::to_string(ads_restrant));
     if (ads_restrant == 1) {
         engine::Log::write("レストランAds表示します");
-        if (isRestranAd == 9 && !MainController::APPLY_CHECK()) {
-            VideoAds* ads = Singleton<VideoAds>::Instance();
+        if (isRestranAd == 9 && !MainController::APPLY_CHECK(world())) {
+            VideoAds* ads = Singleton<VideoAds>::Instance(world());
             if (ads && ads->isAvailable_Interstitial()) {
                 if (showInterstitial()) {
                     world().services().prefs->setInt("RESTRANADS", 1);

@@ -36,7 +36,7 @@ void W_a_parasol_box_inputbox::restore(const std::string& stat) {
 
 void W_a_parasol_box_inputbox::_Inputbox_success() {
     logSolved(true);
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     setStat(row(), "OPEN");
     if (auto* w = windows("_Inputbox_success")) w->pop();
     showOpenBox();

@@ -20,7 +20,7 @@ void w_b_desk_input_box::InitTask(const std::string& stat) {
 
 void w_b_desk_input_box::_Inputbox_success() {
     setState("OPEN");
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     replaceWinObj();
     if (auto* w = windows("_Inputbox_success")) w->pop();
     dispose();

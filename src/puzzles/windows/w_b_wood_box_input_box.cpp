@@ -35,7 +35,7 @@ void w_b_wood_box_input_box::showCount(int i) {
     world().tweens().moveLocalY(tile, height, kSlideSeconds);
 }
 
-void w_b_wood_box_input_box::playTapSound() const { MainController::PlaySE_panel_btn(); }
+void w_b_wood_box_input_box::playTapSound() const { MainController::PlaySE_panel_btn(world()); }
 
 void w_b_wood_box_input_box::restore(const std::string& stat) {
     if (stat == "OPEN") {
@@ -48,7 +48,7 @@ void w_b_wood_box_input_box::restore(const std::string& stat) {
 
 void w_b_wood_box_input_box::_Inputbox_success() {
     logSolved(false);
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     setStat(row(), "OPEN");
     if (auto* w = windows("_Inputbox_success")) w->pop();
     if (UpitemController* closeUp = upitemController.get()) {

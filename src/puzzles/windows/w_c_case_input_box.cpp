@@ -17,7 +17,7 @@ void w_c_case_input_box::restore(const std::string& stat) {
 
 void w_c_case_input_box::_Inputbox_success() {
     logSolved(true);
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     setStat(row(), "OPEN");
     swapInOpenCase();
     if (auto* w = windows("_Inputbox_success")) w->pop();

@@ -18,7 +18,7 @@ void w_c_seat::Select() {
 }
 
 engine::Routine w_c_seat::unlockMoment() {
-    if (SoundManager* sound = Singleton<SoundManager>::Instance()) sound->playSE(room_feedback::KEY_TURN_SE, 0);
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->playSE(room_feedback::KEY_TURN_SE, 0);
     // Taps during the turn are swallowed, so that nothing else starts before the ending.
     if (Bloker* bloker = world().findComponent<Bloker>()) bloker->BlokerShow();
     if (engine::GameObject* lock = gameObject()->findChild("keylock"))
@@ -28,7 +28,7 @@ engine::Routine w_c_seat::unlockMoment() {
     InitTask("unlock");
     // The seat keeps no stat word: the ending is told by the preference and the scene change.
     world().services().prefs->setString("ENDING", "CLEAR");
-    if (FadeManager* fader = Singleton<FadeManager>::Instance()) fader->LoadScene("EndingScene", 1);
+    if (FadeManager* fader = Singleton<FadeManager>::Instance(world())) fader->LoadScene("EndingScene", 1);
 }
 
 void w_c_seat::InitTask(const std::string& stat) {

@@ -42,7 +42,7 @@ void w_d_entrance_input_box::showCount(int i) {
         if (marks[n]) marks[n]->setActive(static_cast<int32_t>(n) < count);
 }
 
-void w_d_entrance_input_box::playTapSound() const { MainController::PlaySE_panel_btn(); }
+void w_d_entrance_input_box::playTapSound() const { MainController::PlaySE_panel_btn(world()); }
 
 void w_d_entrance_input_box::restore(const std::string& stat) {
     if (stat != "OPEN") return;

@@ -24,7 +24,7 @@ void w_d_shell_input_box::showCount(int i) {
     shell->gameObject()->setLocalScale(scale);
 }
 
-void w_d_shell_input_box::playTapSound() const { MainController::PlaySE_mokuzai_btn(); }
+void w_d_shell_input_box::playTapSound() const { MainController::PlaySE_mokuzai_btn(world()); }
 
 void w_d_shell_input_box::restore(const std::string& stat) {
     if (stat != "OPEN") return;
@@ -36,7 +36,7 @@ void w_d_shell_input_box::_Inputbox_success() {
     switchButtonsOff();
     logSolved(false);
     setStat(row(), "OPEN");
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     showOpenBox();
     dispose();
 }

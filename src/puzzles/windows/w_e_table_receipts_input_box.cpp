@@ -17,7 +17,7 @@ void w_e_table_receipts_input_box::InitTask(const std::string& stat) {
 }
 
 void w_e_table_receipts_input_box::_Inputbox_success() {
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     setState("OPEN");
     replaceWinObj();
     if (auto* w = windows("_Inputbox_success")) w->pop();

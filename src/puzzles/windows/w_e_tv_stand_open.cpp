@@ -21,8 +21,8 @@ void bindTurtle(engine::GameObject& window, const std::string& scriptName) {
         return;
     }
     engine::Ref<engine::Image> picture = image ? image->refAs<engine::Image>() : nullptr;
-    button->addListener([picture] {
-        MainController::PlaySE_mokuzai_btn();
+    button->addListener([&world = window.world(), picture] {
+        MainController::PlaySE_mokuzai_btn(world);
         if (engine::Image* i = picture.get()) i->setAlpha(1 - i->alpha());
     });
 }

@@ -46,7 +46,7 @@ void w_f_swich_input_box::showSolvedRow() {
 
 void w_f_swich_input_box::_Inputbox_success() {
     if (currentStatus != "NOT_OPEN") return;
-    MainController::PlaySE_panel_btn();
+    MainController::PlaySE_panel_btn(world());
     setState("OPEN");
     lightUp();
     replaceObj("w_f_wall_object", "w_f_wall_object_none", w_open.get());

@@ -18,7 +18,7 @@ void w_f_wall_switch_input_box::InitTask(const std::string& stat) {
 
 void w_f_wall_switch_input_box::_Inputbox_success() {
     setState("OPEN");
-    MainController::PlaySE_mokuzai_open();
+    MainController::PlaySE_mokuzai_open(world());
     auto* w = windows("_Inputbox_success");
     if (w) w->pop();
     InitTask("OPEN");

@@ -18,7 +18,7 @@ void w_g_reheater_input_box::InitTask(const std::string& stat) {
 
 void w_g_reheater_input_box::_Inputbox_success() {
     setState("OPEN");
-    MainController::PlaySE_mokuzai_btn();
+    MainController::PlaySE_mokuzai_btn(world());
     if (queryManager) queryManager->UpdObjectData("item_reheater_memo", "USED");
     consumeHeldItems("item_reheater_memo", false);
     auto* w = windows("_Inputbox_success");
