@@ -28,14 +28,14 @@ TEST(BootBundleWait, ABundleThatArrivesLateIsTakenAtTheNextCheck) {
     w->loadScene("BootScene");
     w.seconds(0.35);
     EXPECT_EQ(w->activeSceneName(), "BootScene") << "nothing to seed from yet";
-    EXPECT_FALSE(MainController::assetBundleComplete());
+    EXPECT_FALSE(MainController::assetBundleComplete(*w));
     EXPECT_EQ(w.countEntry("AssetBundle読み込みまだです"), 4) << "at 0, 0.1, 0.2 and 0.3 s";
 
     w->services().resources = std::make_shared<const engine::ResourceBundle>(*bundle);
     w.seconds(0.04);
     EXPECT_FALSE(w.logged("AssetBundle読み込完了")) << "not before the next check";
     w.seconds(0.03);
-    EXPECT_TRUE(MainController::assetBundleComplete()) << "taken at the check at 0.4 s";
+    EXPECT_TRUE(MainController::assetBundleComplete(*w)) << "taken at the check at 0.4 s";
     EXPECT_TRUE(w.logged("アセットバンドル読み込んだ"));
     EXPECT_TRUE(w.logged("AssetBundle読み込完了"));
     EXPECT_EQ(w.countEntry("AssetBundle読み込みまだです"), 4) << "and no more waiting";

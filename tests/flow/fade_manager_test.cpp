@@ -295,7 +295,7 @@ TEST(FadeManagerDebugPanel, TheSettingsSwitchItOnInADebugBuild) {
         settings->set("DEBUG_FADE_PANEL", value);
         w->services().settings = settings;
         w.load("TitleScene", kEmpty);
-        FadeManager* fader = Singleton<FadeManager>::Instance();
+        FadeManager* fader = Singleton<FadeManager>::Instance(*w);
         ASSERT_NE(fader, nullptr);
         EXPECT_EQ(fader->DebugMode, std::string(value) == "1");
     }
