@@ -38,6 +38,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double updateDueIn() const override;
 
     void GetJishaWebview();
     void ShowJishaWebview();
