@@ -1,5 +1,8 @@
 #include "ads/ad_manager.h"
 
+#include <algorithm>
+
+
 #include "ads/ad_banner.h"
 #include "ads/app_init.h"
 #include "ads/app_tracking.h"
@@ -52,6 +55,10 @@ void AdManager::Update() {
     log("タイムアウト Webview チェック終了");
     isWebviewComplete = true;
     webcheck_.stop();
+}
+
+double AdManager::updateDueIn() const {
+    return isadtime ? engine::kNeverDue : world().realSecondsFor(std::max(0.0f, TimeoutSec - addTime));
 }
 
 void AdManager::_SetUp() {

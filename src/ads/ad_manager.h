@@ -42,6 +42,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    double updateDueIn() const override;
 
     void GetJishaWebview();
     void ShowJishaWebview();

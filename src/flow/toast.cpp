@@ -41,6 +41,8 @@ void Toast::Update() {
     shown_ = now;
 }
 
+double Toast::updateDueIn() const { return showing() ? until_ - world().realTime() : engine::kNeverDue; }
+
 bool Toast::showing() const { return !text_.empty() && world().realTime() < until_; }
 
 void Toast::OnGUI(engine::DrawList& out) {

@@ -22,6 +22,7 @@ public:
     void Awake() override;
     // The card goes by the clock alone; the frame it goes on is told to be drawn.
     void Update() override;
+    double updateDueIn() const override;
     void OnGUI(engine::DrawList& out) override;
 
 private:

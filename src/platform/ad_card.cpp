@@ -1,5 +1,6 @@
 #include "platform/ad_card.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -68,6 +69,22 @@ void AdCard::finish() {
 
 void AdCard::Update() {
     if (showing_) refresh();
+}
+
+double AdCard::updateDueIn() const {
+    if (!showing_) return kNeverDue;
+    const double elapsed = world().realTime() - startedAt_;
+    const double left = request_.countdownSeconds - elapsed;
+    double due = kNeverDue;
+    const auto consider = [&](double at) {
+        if (at > elapsed) due = std::min(due, at - elapsed);
+    };
+    // The countdown shows its seconds rounded up: it changes as `left` comes down to the next
+    // whole second, the last time at none left.
+    if (left > 0) consider(elapsed + left - (std::ceil(left) - 1));
+    consider(request_.closeDelay);
+    if (request_.autoCloseSeconds > 0) consider(request_.autoCloseSeconds);
+    return due;
 }
 
 void AdCard::refresh() {

@@ -33,6 +33,9 @@ public:
     void close();
 
     void Update() override;
+    // The next moment the card looks different: its countdown's next whole second, the close
+    // button's arrival, the reward, the automatic close.
+    double updateDueIn() const override;
     void OnGUI(DrawList& out) override;
     void OnDestroy() override;
 

@@ -157,6 +157,13 @@ void AdNetwork::tick(double realTime) {
     for (auto& d : due) deliver(std::move(d));
 }
 
+double AdNetwork::nextTickDue() {
+    std::lock_guard lock(mutex_);
+    double due = kNeverDue;
+    for (auto& p : pending_) due = std::min(due, p.due);
+    return due;
+}
+
 void AdNetwork::show(const std::shared_ptr<AdSlot>& slot) {
     AdStage* s = stage();
     if (!s) return deliver({slot, Kind::FailedToShow, kNoScreen, {}});

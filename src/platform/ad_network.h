@@ -138,6 +138,8 @@ public:
     // --- the network's own views (main loop)
     // Hands the results whose latency has run out to the network's thread.
     void tick(double realTime);
+    // The real time at which the next result waiting for its latency is due; kNeverDue for none.
+    double nextTickDue();
     void bannerTapped(const std::shared_ptr<AdSlot>& slot);
 
 private:

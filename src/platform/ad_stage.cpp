@@ -73,6 +73,11 @@ void AdStage::Update() {
     world().drawingChanged();
 }
 
+double AdStage::updateDueIn() const {
+    auto n = network_.lock();
+    return n ? std::max(0.0, n->nextTickDue() - world().realTime()) : kNeverDue;
+}
+
 // Whether each object comes after all its siblings but those that follow it in `front`.
 bool AdStage::inFront(const std::vector<GameObject*>& front) const {
     for (auto o = front.begin(); o != front.end(); ++o) {

@@ -30,6 +30,9 @@ public:
     void removeBanner(std::uint64_t id);
 
     void Update() override;
+    // Only the network's results waiting for their latency come due by themselves; views
+    // fall behind others only in frames that change something, and the frame after is due anyway.
+    double updateDueIn() const override;
 
 private:
     GameObject* strip();

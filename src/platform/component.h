@@ -40,6 +40,10 @@ public:
     // The engine's own Update only notes that there is nothing to do, so that a component
     // without one of its own is not visited again.
     virtual void Update() { updateDoesNothing_ = true; }
+    // Seconds of real time until this component's Update next has anything to do: every frame
+    // unless the component knows better, kNeverDue when only input, posted work or a change
+    // elsewhere can give it any. Asked only of a component with an Update of its own.
+    virtual double updateDueIn() const { return 0; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // The app lost or regained the focus, or went to or came back from the background.

@@ -2,9 +2,10 @@
 // turn delivers the window's input to the world, advances the game by the real time since the
 // last turn, and draws the frame only when it looks different, so an idle game costs its logic
 // alone. The desktop runs the turns itself and sleeps between them until input or the next
-// frame is due; a browser calls each turn from its own loop, so there `runFrameLoop` hands the
-// turns over and does not come back.
+// frame is due (World::nextDueIn); a browser calls each turn from its own loop, so there
+// `runFrameLoop` hands the turns over and does not come back.
 #pragma once
+#include <algorithm>
 #include <functional>
 
 namespace engine {
@@ -25,6 +26,14 @@ inline constexpr double kFrameInterval = 1.0 / 60.0;
 // The longest step one frame takes: a stall (a dragged window, a tab in the background) must not
 // make the game jump.
 inline constexpr double kLongestFrameStep = 0.1;
+
+// The step a turn advances the game by after `elapsed` seconds, when the loop had meant to
+// sleep for up to `planned` seconds (kNeverDue: until input): the whole time it slept on
+// purpose, so that a timer nobody watches still runs out when it should, but no more than one
+// longest step beyond that, so that a stall does not make the game jump.
+inline double frameStep(double elapsed, double planned) {
+    return std::min(elapsed, std::max(planned, 0.0) + kLongestFrameStep);
+}
 
 // Runs turns until the player closes the window; the program's exit status.
 int runFrameLoop(SdlWindow& window, FrameLoopClient client);

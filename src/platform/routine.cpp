@@ -1,5 +1,6 @@
 #include "platform/routine.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -46,6 +47,18 @@ bool Routine::ready(const RoutineClock& clock) const {
         case RoutineWait::Kind::SecondsOrUntil: return clock.time + eps >= w.deadline || !w.until || w.until();
     }
     return true;
+}
+
+double Routine::dueIn(const RoutineClock& clock, double timeScale) const {
+    if (done()) return kNeverDue;
+    const RoutineWait& w = handle_.promise().wait;
+    switch (w.kind) {
+        case RoutineWait::Kind::Seconds:
+            // Game time stands still at a time scale of 0: only a change of scale ends the wait.
+            return timeScale > 0 ? std::max(0.0, (w.deadline - clock.time) / timeScale) : kNeverDue;
+        case RoutineWait::Kind::RealSeconds: return std::max(0.0, w.deadline - clock.realTime);
+        default: return 0;
+    }
 }
 
 void Routine::step(const RoutineClock& clock) {

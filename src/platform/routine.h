@@ -8,9 +8,13 @@
 #pragma once
 #include "platform/coroutine.h"
 #include <functional>
+#include <limits>
 #include <memory>
 
 namespace engine {
+
+// A due time that never comes: only input or posted work can give the game something to do.
+inline constexpr double kNeverDue = std::numeric_limits<double>::infinity();
 
 struct RoutineWait {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, SecondsOrUntil };
@@ -56,6 +60,10 @@ public:
     bool done() const { return !handle_ || handle_.promise().finished; }
     // Whether the current wait is over at the given clocks.
     bool ready(const RoutineClock& clock) const;
+    // How many seconds of real time, at the given clocks and the game's time scale, until the
+    // current wait may be over: the time left on a timed wait, 0 for a wait for the next frame
+    // or a condition (which is asked every frame), kNeverDue once the routine is done.
+    double dueIn(const RoutineClock& clock, double timeScale) const;
     // Runs the routine up to its next wait, whatever the current wait asks for.
     void step(const RoutineClock& clock);
 

@@ -167,7 +167,10 @@ bool SdlWindow::present(World& world) {
 
 void SdlWindow::waitForEvent(double seconds) {
     if (seconds <= 0) return;
-    SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
+    // Beyond a day is as good as until the next event (and beyond what an int of milliseconds holds).
+    constexpr double longestTimedWait = 24 * 3600;
+    if (seconds > longestTimedWait) SDL_WaitEvent(nullptr);
+    else SDL_WaitEventTimeout(nullptr, static_cast<int>(seconds * 1000.0));
 }
 
 bool SdlWindow::screenshot(World& world, const std::filesystem::path& file, std::string& error) {

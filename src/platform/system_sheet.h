@@ -20,6 +20,8 @@ public:
     bool showing() const { return showing_; }
 
     void Update() override;
+    // It falls behind others only in frames that change something; the frame after is due anyway.
+    double updateDueIn() const override { return kNeverDue; }
     void OnGUI(DrawList& out) override;
 
 private:

@@ -91,11 +91,23 @@ std::shared_ptr<Tween> TweenManager::create(GameObject* target) {
 
 bool TweenManager::update(double dt) {
     if (tweens_.empty()) return false;
+    bool moved = false;
     auto snapshot = tweens_;
-    for (auto& t : snapshot)
-        if (!t->advance(dt)) t->finished_ = true;
+    for (auto& t : snapshot) {
+        const bool running = t->advance(dt);
+        if (!running) t->finished_ = true;
+        // One still waiting out its delay has moved nothing yet.
+        if (!running || t->delay_ <= 0) moved = true;
+    }
     tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(), [](auto& t) { return t->finished(); }), tweens_.end());
-    return true;
+    return moved;
+}
+
+double TweenManager::dueIn(double timeScale) const {
+    double due = kNeverDue;
+    for (auto& t : tweens_) due = std::min(due, t->dueIn());
+    if (due == 0 || due == kNeverDue) return due;
+    return timeScale > 0 ? due / timeScale : kNeverDue;
 }
 
 void TweenManager::killAll(GameObject* target) {

@@ -2,12 +2,14 @@
 // capturing its start value when it begins (after the delay), with an easing, loops and a
 // completion callback. A tween whose object is destroyed ends silently.
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 
 namespace engine {
 
@@ -30,6 +32,8 @@ public:
     Tween& interval(double seconds);  // a pause inside the sequence
     void kill() { killed_ = true; }
     bool finished() const { return finished_ || killed_; }
+    // Seconds of game time until the tween moves anything: what is left of its delay, else 0.
+    double dueIn() const { return finished() ? kNeverDue : std::max(delay_, 0.0); }
 
 private:
     friend class TweenManager;
@@ -58,8 +62,11 @@ class TweenManager {
 public:
     // A tween bound to an object's life; add its steps with then().
     std::shared_ptr<Tween> create(GameObject* target);
-    // Advances every tween; whether any was running (and so may have moved something).
+    // Advances every tween; whether any may have moved something (one in its delay has not).
     bool update(double dt);
+    // Seconds of real time, at this time scale, until a tween moves something; kNeverDue when
+    // none is running.
+    double dueIn(double timeScale) const;
     void clear() { tweens_.clear(); }
     void killAll(GameObject* target);
 

@@ -61,6 +61,7 @@ void World::frame(double dt, double realDt) {
         if (tweens_->update(deltaTime_)) drawingChanged();
         destroyPending();
     }
+    lastFrameChanged_ = std::exchange(changed_, false);
     // After the step is kept: a preference never speaks of a change the save might not hold.
     if (services_.prefs) services_.prefs->flushIfDirty();
 }
@@ -93,7 +94,7 @@ void World::runUpdates() {
             running_.erase(it);
             continue;
         }
-        if (!c->updateLeavesDrawingAlone_) drawingChanged();
+        if (!c->updateLeavesDrawingAlone_) drawingChanged_ = true;
         c->Update();
         if (c->updateDoesNothing_) running_.erase(c->sequence_);
     }
@@ -134,6 +135,21 @@ RoutineHandle World::startRoutine(Routine routine, Component* owner) {
     s->routine.step({time_, realTime_, frameCount_});
     s->running = false;
     return RoutineHandle(s);
+}
+
+double World::nextDueIn() const {
+    if (drawingChanged_ || changed_ || lastFrameChanged_ || !pendingScene_.empty() || !toStart_.empty()) return 0;
+    {
+        std::lock_guard lock(posted_->mutex);
+        if (!posted_->actions.empty()) return 0;
+    }
+    double due = tweens_->dueIn(timeScale_);
+    for (auto& [sequence, weak] : running_)
+        if (auto c = weak.lock(); c && c->isActiveAndEnabled()) due = std::min(due, c->updateDueIn());
+    const RoutineClock clock{time_, realTime_, frameCount_};
+    for (auto& s : routines_)
+        if (!s->cancelled) due = std::min(due, s->routine.dueIn(clock, timeScale_));
+    return std::max(due, 0.0);
 }
 
 void World::stopRoutinesOf(Component* owner) {
@@ -361,19 +377,28 @@ GameObject* World::instantiateTemplate(const std::string& name) {
 
 // ---------------------------------------------------------------- posting
 
-void World::post(std::function<void()> action) {
-    std::lock_guard lock(posted_->mutex);
-    posted_->actions.push_back(std::move(action));
+void World::PostQueue::push(std::function<void()> action) {
+    std::function<void()> wake;
+    {
+        std::lock_guard lock(mutex);
+        actions.push_back(std::move(action));
+        wake = wakeUp;
+    }
+    if (wake) wake();
 }
+
+void World::post(std::function<void()> action) { posted_->push(std::move(action)); }
 
 std::function<void(std::function<void()>)> World::poster() {
     std::weak_ptr<PostQueue> queue = posted_;
     return [queue](std::function<void()> action) {
-        if (auto q = queue.lock()) {
-            std::lock_guard lock(q->mutex);
-            q->actions.push_back(std::move(action));
-        }
+        if (auto q = queue.lock()) q->push(std::move(action));
     };
+}
+
+void World::setPostWakeUp(std::function<void()> wakeUp) {
+    std::lock_guard lock(posted_->mutex);
+    posted_->wakeUp = std::move(wakeUp);
 }
 
 // ---------------------------------------------------------------- input

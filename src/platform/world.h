@@ -81,9 +81,24 @@ public:
 
     TweenManager& tweens() { return *tweens_; }
 
+    // --- when the next frame is due
+    // Seconds of real time until the game next needs a frame: 0 while something moves or waits
+    // to run (a change to draw, a scene to load, posted work, a component to start, an Update,
+    // a routine or a tween that wants every frame), else the time left on the earliest timed
+    // wait (a routine's wait, a tween's delay, a component's own timer), else kNeverDue: only
+    // input or posted work can change anything then. A frame loop may sleep that long. The
+    // frame after one that changed anything is due at once, for the Updates that follow what
+    // others changed.
+    double nextDueIn() const;
+    // Seconds of real time that this many seconds of game time take at the current time scale.
+    double realSecondsFor(double gameSeconds) const { return timeScale_ > 0 ? gameSeconds / timeScale_ : kNeverDue; }
+
     // --- main-loop posting (callable from any thread)
     void post(std::function<void()> action);
     std::function<void(std::function<void()>)> poster();
+    // Called after every post, on the posting thread, so that a frame loop asleep until the
+    // next due time wakes for the posted work.
+    void setPostWakeUp(std::function<void()> wakeUp);
 
     // --- input and app focus
     void pointerDown(Vec2 worldPoint);
@@ -112,7 +127,7 @@ public:
     // objects made, shown, hidden or destroyed, input, posted work, a Start, an Update, a
     // routine's step or a tween. An idle frame answers no, and need not build its draw list.
     bool takeDrawingChanged() { return std::exchange(drawingChanged_, false); }
-    void drawingChanged() { drawingChanged_ = true; }
+    void drawingChanged() { drawingChanged_ = changed_ = true; }
 
     // Components and the engine internals.
     void registerComponent(Component* c);
@@ -153,6 +168,8 @@ private:
     struct PostQueue {
         std::mutex mutex;
         std::vector<std::function<void()>> actions;
+        std::function<void()> wakeUp;
+        void push(std::function<void()> action);
     };
     std::shared_ptr<PostQueue> posted_;
 
@@ -163,6 +180,11 @@ private:
     double time_ = 0, deltaTime_ = 0, realTime_ = 0, timeScale_ = 1;
     long long frameCount_ = 0;
     bool drawingChanged_ = true;
+    // Something changed since the last frame began, or in the last frame: what Updates see of
+    // it (an object covered, a state set) shows in the frame after, so that one is due too. An
+    // Update's own run is not counted: it asks for a frame through its due time.
+    bool changed_ = true;
+    bool lastFrameChanged_ = true;
 };
 
 template <class T>

@@ -21,6 +21,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // It follows the item box's selection; the frame after one that changes anything is due anyway.
+    double updateDueIn() const override { return engine::kNeverDue; }
     static constexpr const char* LINE = "CombineLine";
 
 private:

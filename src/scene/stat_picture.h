@@ -25,6 +25,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // It follows what other steps cover it with; the frame after one that changes anything is due anyway.
+    double updateDueIn() const override { return engine::kNeverDue; }
     // Reads the row's stat word and shows the picture that goes with it.
     void refresh();
 

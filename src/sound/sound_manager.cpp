@@ -65,6 +65,12 @@ void SoundManager::Update() {
     if (_fukkiAction) resumePaused();
 }
 
+double SoundManager::updateDueIn() const {
+    const bool replaying = std::any_of(seSources.begin(), seSources.end(), [](const SoundSource& s) { return s.replays > 0; });
+    const bool busy = IsFadePlaying || IsFadeStopping || !seRequestQueue.empty() || _fukkiAction || replaying;
+    return busy ? 0 : engine::kNeverDue;
+}
+
 void SoundManager::storeFactor(const std::string& name, float volume) {
     if (!isAwaken) return;
     normalizeDic[name] = volume > 0 ? volume : 0;

@@ -75,6 +75,8 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // Every frame while music fades, effects wait to start or replay, or a resume is owed.
+    double updateDueIn() const override;
     void OnApplicationPause(bool paused) override;
 
     // Channels, created when the service wakes.

@@ -145,11 +145,22 @@ async function frames(url) {
     const f1 = await peek(page, () => window.villa.framesDrawn);
     const t1 = await taskTime();
     const c1 = await rendererCpu();
+    // The same with the sound suspended: what the music's mixing takes (SDL fills the
+    // browser's audio buffers from the page's main thread) apart from the game's own loop.
+    await peek(page, () => window.Module?.SDL2?.audioContext?.suspend());
+    await sleep(1000);
+    const t2 = await taskTime();
+    const c2 = await rendererCpu();
+    await sleep(idleSeconds * 1000);
+    const t3 = await taskTime();
+    const c3 = await rendererCpu();
     return {
       busy,
       idleFrames: f1 - f0,
       idleMainPct: ((t1 - t0) / idleSeconds) * 100,
       idleRendererPct: ((c1 - c0) / idleSeconds) * 100,
+      silentMainPct: ((t3 - t2) / idleSeconds) * 100,
+      silentRendererPct: ((c3 - c2) / idleSeconds) * 100,
     };
   } finally {
     await browser.close();
@@ -204,7 +215,7 @@ ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}. "4x" is Chromium's CPU throt
 | w1 | Everything a first visit transfers, compressed as sent (response bodies, the service worker's own fetches included, until it controls the page and the network is quiet for 2 s) | ${mb(total)} MB in ${sent.length} responses | < 8 MB | ${met(total < 8e6)} |
 | w2 | Page load to the title's first frame, 4x: first visit / a later visit (the browser started again; the service worker's cache) | ${Math.round(firstMs)} ms / ${Math.round(laterMs)} ms | < 1.5 s / < 0.8 s | ${met(firstMs < 1500 && laterMs < 800)} |
 | w3 | p99 frame time (work per frame) on the busiest screen, the terrace, 4x, its pages sliding and a window opening | ${p99.toFixed(1)} ms over ${f.busy.length} frames (median ${f.busy.length ? median(f.busy).toFixed(1) : 'n/a'} ms) | < 16.7 ms | ${met(p99 < 16.7)} |
-| w4 | Idle on that screen for ${idleSeconds} s, unthrottled: frames drawn / the page's main thread busy / the renderer process's CPU | ${f.idleFrames} frames / ${f.idleMainPct.toFixed(2)} % / ${f.idleRendererPct.toFixed(2)} % of a core | no frames, no CPU (< 1 %) | ${met(idleOk)} |
+| w4 | Idle on that screen for ${idleSeconds} s, unthrottled: frames drawn / the page's main thread busy / the renderer process's CPU; then the same with the sound suspended | ${f.idleFrames} frames / ${f.idleMainPct.toFixed(2)} % / ${f.idleRendererPct.toFixed(2)} % of a core; silent: ${f.silentMainPct.toFixed(2)} % / ${f.silentRendererPct.toFixed(2)} % | no frames, no CPU (< 1 %) | ${met(idleOk)} |
 
 Details:
 
@@ -216,7 +227,9 @@ Details:
 - (w3) \`window.villa.frameTimes\` for the frames drawn while six slides to the next screen and back
   and one window were touched open and closed.
 - (w4) \`window.villa.framesDrawn\` before and after; the main thread's \`TaskDuration\` from the DevTools
-  protocol's Performance metrics; the renderer's CPU time from \`SystemInfo.getProcessInfo\`.
+  protocol's Performance metrics; the renderer's CPU time from \`SystemInfo.getProcessInfo\`. The terrace
+  plays its music: SDL mixes it on the page's main thread while the game's loop sleeps until its next
+  due time; "silent" is the same ten seconds with the page's audio context suspended.
 `;
 
 let doc = fs.existsSync(opt.out) ? fs.readFileSync(opt.out, 'utf8') : '# Performance\n';

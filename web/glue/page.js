@@ -150,7 +150,8 @@
   function wake() {
     if (Module['calledRun'] && Module['_villa_wake']) Module['_villa_wake']();
   }
-  for (const type of ['touchstart', 'pointerdown', 'mousedown', 'keydown']) {
+  // Every press and its release: a loop asleep must take the release in its turn too.
+  for (const type of ['touchstart', 'touchend', 'pointerdown', 'pointerup', 'mousedown', 'mouseup', 'keydown', 'keyup']) {
     window.addEventListener(type, () => {
       unlockSound();
       wake();

@@ -1,7 +1,8 @@
-// The browser's frame loop: the page calls each turn from requestAnimationFrame. Once nothing
-// on screen has changed for a moment the loop stops asking for animation frames and looks in
-// only a few times a second, so an idle page costs next to nothing; a tap, a key or a resize
-// brings the animation frames back at once (web/glue/page.js calls `villa_wake`).
+// The browser's frame loop: the page calls each turn from requestAnimationFrame while the game
+// wants frames. When its next due time is further off the loop asks for the turn after that
+// long instead, and when nothing is due at all it stops until a tap, a key, a resize, the
+// page's return or posted work wakes it (web/glue/page.js and the visibility listener call
+// `villa_wake`), so an idle page costs nothing.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -16,31 +17,48 @@
 namespace engine {
 namespace {
 
-constexpr double kIdleAfterMs = 500;
-constexpr int kIdleTurnMs = 250;
-// A gap longer than this is a stall (a tab in the background), not an idle wait.
-constexpr double kLongestIdleGap = 1.0;
+enum class Pace { EveryFrame, Timed, Asleep };
 
 struct BrowserLoop {
     SdlWindow& window;
     FrameLoopClient client;
+    World* woken = nullptr;
     double lastTurn = 0;
-    double lastChange = 0;
-    bool idle = false;
+    double planned = 0;  // seconds the loop meant to wait before the coming turn
+    Pace pace = Pace::EveryFrame;
+    bool inTurn = false;
 };
 
 BrowserLoop* theLoop = nullptr;  // the page's one loop, for the wake-up from its listeners
 
-void becomeIdle(BrowserLoop& loop, bool idle) {
-    loop.idle = idle;
-    if (idle) {
-        emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, kIdleTurnMs);
-        return;
-    }
-    // Resuming drops the slow turn already queued; the next turn is the next animation frame.
+// Back to a turn on every animation frame; the timed or stopped turn queued is dropped.
+void wake(BrowserLoop& loop) {
+    if (loop.pace == Pace::EveryFrame || loop.inTurn) return;
+    loop.pace = Pace::EveryFrame;
+    loop.planned = kFrameInterval;
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
     emscripten_pause_main_loop();
     emscripten_resume_main_loop();
+}
+
+// How the page calls the next turn, `dueIn` seconds from now; `spentMs` is this turn's own time
+// (a timed turn is counted from the start of the one before).
+void schedule(BrowserLoop& loop, double dueIn, double spentMs) {
+    if (dueIn <= kFrameInterval) {
+        loop.planned = kFrameInterval;
+        if (loop.pace == Pace::EveryFrame) return;
+        loop.pace = Pace::EveryFrame;
+        emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+        return;
+    }
+    loop.planned = dueIn;
+    if (dueIn == kNeverDue) {
+        loop.pace = Pace::Asleep;
+        emscripten_pause_main_loop();
+        return;
+    }
+    loop.pace = Pace::Timed;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, static_cast<int>(std::ceil(dueIn * 1000 + spentMs)));
 }
 
 void turn(void* arg) {
@@ -49,24 +67,21 @@ void turn(void* arg) {
     const double elapsed = (now - loop.lastTurn) / 1000.0;
     loop.lastTurn = now;
     World& world = loop.client.world();
+    if (&world != loop.woken) {
+        world.setPostWakeUp([] {
+            if (theLoop) wake(*theLoop);
+        });
+        loop.woken = &world;
+    }
+    loop.inTurn = true;
     if (!loop.window.pump(world)) {
         emscripten_cancel_main_loop();
         return;
     }
-    // A slow idle turn still lets the game's time run at its true pace, in steps no longer
-    // than one frame may take, so a timer nobody sees runs out when it should.
-    const int steps = elapsed > kLongestFrameStep && elapsed <= kLongestIdleGap
-                          ? static_cast<int>(std::ceil(elapsed / kLongestFrameStep))
-                          : 1;
-    for (int i = 0; i < steps; ++i) loop.client.frame(std::min(elapsed / steps, kLongestFrameStep));
-    const bool drawn = loop.window.present(loop.client.world());
-    if (drawn) {
-        loop.lastChange = now;
-        web::frameDrawn(emscripten_get_now() - now, loop.client.world());
-        if (loop.idle) becomeIdle(loop, false);
-    } else if (!loop.idle && now - loop.lastChange > kIdleAfterMs) {
-        becomeIdle(loop, true);
-    }
+    loop.client.frame(frameStep(elapsed, loop.planned));
+    if (loop.window.present(loop.client.world())) web::frameDrawn(emscripten_get_now() - now, loop.client.world());
+    loop.inTurn = false;
+    schedule(loop, loop.client.world().nextDueIn(), emscripten_get_now() - now);
 }
 
 // The caller's frames (the game's objects in main) stay where they are, their stack set aside
@@ -82,7 +97,7 @@ EM_ASYNC_JS(void, waitForever, (), {
 
 int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
     theLoop = new BrowserLoop{window, std::move(client)};
-    theLoop->lastTurn = theLoop->lastChange = emscripten_get_now();
+    theLoop->lastTurn = emscripten_get_now();
     web::followPageVisibility([] { return theLoop ? &theLoop->client.world() : nullptr; });
     web::setPageStatus("playing");
     emscripten_set_main_loop_arg(turn, theLoop, 0, 0);
@@ -92,7 +107,7 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
 
 }  // namespace engine
 
-// Input or a resize arrived while the loop was idle.
+// Input, a resize or the page's return arrived while the loop was waiting.
 extern "C" EMSCRIPTEN_KEEPALIVE void villa_wake() {
-    if (engine::theLoop && engine::theLoop->idle) engine::becomeIdle(*engine::theLoop, false);
+    if (engine::theLoop) engine::wake(*engine::theLoop);
 }
