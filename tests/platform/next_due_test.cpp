@@ -187,7 +187,7 @@ TEST_F(NextDueTest, PostedWorkWakesTheLoopFromAnyThread) {
 // the ads' results when their latency runs out.
 TEST_F(NextDueTest, TheGamesOwnTimersAreDueWhenTheyChangeWhatIsShown) {
     const double toastAt = w->realTime();
-    Toast::Show("Saved");
+    Toast::Show(*w, "Saved");
     frames(2);
     EXPECT_NEAR(w->nextDueIn(), Toast::SHOW_SECONDS - (w->realTime() - toastAt), 1e-6);
     w.seconds(Toast::SHOW_SECONDS);
