@@ -182,6 +182,7 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(obj);
+        if (parent->named_) indexTree(*obj);
         obj->refreshActive(parent->activeInHierarchy());
     } else {
         attachRoot(obj);
@@ -193,6 +194,7 @@ void World::attachRoot(std::shared_ptr<GameObject> obj) {
     drawingChanged();
     obj->parent_ = nullptr;
     roots_.push_back(obj);
+    indexTree(*obj);
     obj->refreshActive(true);
 }
 
@@ -228,6 +230,7 @@ void World::destroyNow(GameObject* obj) {
         stopRoutinesOf(c.get());
     }
     obj->destroyed_ = true;
+    if (obj->named_) unindex(*obj, obj->name_);
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
     obj->parent_ = nullptr;
@@ -278,6 +281,51 @@ GameObject* World::findPath(std::string_view path) const {
         }
     if (!root || slash == std::string_view::npos) return root;
     return root->find(path.substr(slash + 1));
+}
+
+const std::vector<GameObject*>& World::objectsNamed(std::string_view name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second;
+}
+
+void World::indexTree(GameObject& obj) {
+    if (!obj.named_) {
+        obj.named_ = true;
+        byName_[obj.name_].push_back(&obj);
+    }
+    for (auto& k : obj.children_) indexTree(*k);
+}
+
+void World::unindexTree(GameObject& obj) {
+    if (obj.named_) unindex(obj, obj.name_);
+    for (auto& k : obj.children_) unindexTree(*k);
+}
+
+void World::unindex(GameObject& obj, const std::string& name) {
+    obj.named_ = false;
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), &obj); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    // Names come and go with the scenes: an empty entry would stay for good.
+    if (list.empty()) byName_.erase(it);
+}
+
+void World::objectRenamed(GameObject& obj, const std::string& oldName) {
+    if (!obj.named_) return;
+    unindex(obj, oldName);
+    obj.named_ = true;
+    byName_[obj.name_].push_back(&obj);
+}
+
+void World::objectMoved(GameObject& obj) {
+    // A root is in the scene; below another object, the object is where its new parent is.
+    if (!obj.parent_ || obj.parent_->named_) indexTree(obj);
+    else unindexTree(obj);
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
@@ -380,16 +428,19 @@ std::function<void(std::function<void()>)> World::poster() {
 
 // The point is carried down the hierarchy in each parent's own space, so every object takes it
 // one level further instead of through all its parents again.
-void World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const {
-    if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
+bool World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best, bool firstOnly) const {
+    if (!obj.activeInHierarchy() || obj.isDestroyed()) return false;
     const HitPoint here{inParent.world, obj.fromParentSpace(inParent.local, inParent.rect),
                         obj.localRectWithin({inParent.rect.w, inParent.rect.h})};
     for (auto& c : obj.components())
         if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) {
             best = &obj;
+            if (firstOnly) return true;
             break;
         }
-    for (auto& k : obj.children()) collectHits(*k, here, best);
+    for (auto& k : obj.children())
+        if (collectHits(*k, here, best, firstOnly)) return true;
+    return false;
 }
 
 HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
@@ -406,10 +457,10 @@ GameObject* World::hitTest(Vec2 p) const { return inputEnabled() ? frontMostAt(p
 
 bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
     if (!inputEnabled()) return false;
-    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
+    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters, and
+    // any hit at all within the target, with none drawn over it, makes the front-most one its own.
     GameObject* hit = nullptr;
-    collectHits(target, parentHitPoint(target, p), hit);
-    if (!hit) return false;
+    if (!collectHits(target, parentHitPoint(target, p), hit, true)) return false;
     for (const GameObject* o = &target; o; o = o->parent()) {
         if (o->isDestroyed()) return false;
         const auto& siblings = o->parent() ? o->parent()->children() : roots_;
@@ -417,7 +468,7 @@ bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
         if (at == siblings.end()) return false;  // not in the scene
         const HitPoint inParent = parentHitPoint(*o, p);
         GameObject* over = nullptr;
-        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over);
+        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over, true);
         if (over) return false;
     }
     return true;
