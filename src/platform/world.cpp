@@ -428,19 +428,16 @@ std::function<void(std::function<void()>)> World::poster() {
 
 // The point is carried down the hierarchy in each parent's own space, so every object takes it
 // one level further instead of through all its parents again.
-bool World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best, bool firstOnly) const {
-    if (!obj.activeInHierarchy() || obj.isDestroyed()) return false;
+void World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const {
+    if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
     const HitPoint here{inParent.world, obj.fromParentSpace(inParent.local, inParent.rect),
                         obj.localRectWithin({inParent.rect.w, inParent.rect.h})};
     for (auto& c : obj.components())
         if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) {
             best = &obj;
-            if (firstOnly) return true;
             break;
         }
-    for (auto& k : obj.children())
-        if (collectHits(*k, here, best, firstOnly)) return true;
-    return false;
+    for (auto& k : obj.children()) collectHits(*k, here, best);
 }
 
 HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
@@ -457,10 +454,10 @@ GameObject* World::hitTest(Vec2 p) const { return inputEnabled() ? frontMostAt(p
 
 bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
     if (!inputEnabled()) return false;
-    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters, and
-    // any hit at all within the target, with none drawn over it, makes the front-most one its own.
+    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
     GameObject* hit = nullptr;
-    if (!collectHits(target, parentHitPoint(target, p), hit, true)) return false;
+    collectHits(target, parentHitPoint(target, p), hit);
+    if (!hit) return false;
     for (const GameObject* o = &target; o; o = o->parent()) {
         if (o->isDestroyed()) return false;
         const auto& siblings = o->parent() ? o->parent()->children() : roots_;
@@ -468,7 +465,7 @@ bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
         if (at == siblings.end()) return false;  // not in the scene
         const HitPoint inParent = parentHitPoint(*o, p);
         GameObject* over = nullptr;
-        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over, true);
+        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over);
         if (over) return false;
     }
     return true;

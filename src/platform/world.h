@@ -139,9 +139,7 @@ private:
     void destroyPending();
     void destroyNow(GameObject* obj);
     void clearScene();
-    // Keeps the last object hit in drawing order in `best`; with `firstOnly` it stops at the
-    // first one instead, for a question of whether anything is hit, and says whether it did.
-    bool collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best, bool firstOnly = false) const;
+    void collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const;
     // A world point as the object's parent sees it, to start a hit test at that object.
     static HitPoint parentHitPoint(const GameObject& obj, Vec2 p);
     // The front-most object at a point, whether input is on or not.
