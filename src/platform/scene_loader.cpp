@@ -1,6 +1,5 @@
 #include "platform/scene_loader.h"
 
-#include <algorithm>
 #include <functional>
 #include <nlohmann/json.hpp>
 
@@ -49,41 +48,23 @@ std::string where(const std::string& text, size_t byte) {
     return "line " + std::to_string(line) + ", column " + std::to_string(col);
 }
 
-// The file's tree, parsed now or kept from before; none (and the fault) when it is not a scene file.
-std::shared_ptr<const nlohmann::json> parse(SceneTrees& trees, const std::string& file, const std::string& text,
-                                            std::vector<std::string>& errors) {
-    if (auto kept = trees.find(file, text)) return kept;
-    auto out = std::make_shared<nlohmann::json>();
+bool parse(const std::string& file, const std::string& text, nlohmann::json& out, std::vector<std::string>& errors) {
     try {
-        *out = nlohmann::json::parse(text);
+        out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         errors.push_back(file + ": " + where(text, e.byte == 0 ? 0 : e.byte - 1) + ": not valid JSON (" + e.what() + ")");
-        return nullptr;
+        return false;
     } catch (const nlohmann::json::exception& e) {  // well formed, but a number out of range
         errors.push_back(file + ": not valid JSON (" + e.what() + ")");
-        return nullptr;
+        return false;
     }
-    if (!out->is_object() || !out->contains("objects") || !(*out)["objects"].is_array()) {
+    if (!out.is_object() || !out.contains("objects") || !out["objects"].is_array()) {
         errors.push_back(file + ": expected an object with a list \"objects\"");
-        return nullptr;
+        return false;
     }
-    trees.keep(file, text, out);
-    return out;
+    return true;
 }
 }  // namespace
-
-std::shared_ptr<const nlohmann::json> SceneTrees::find(const std::string& file, const std::string& text) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.file == file; });
-    if (it == entries_.end() || it->text != text) return nullptr;
-    std::rotate(it, it + 1, entries_.end());
-    return entries_.back().tree;
-}
-
-void SceneTrees::keep(const std::string& file, const std::string& text, std::shared_ptr<const nlohmann::json> tree) {
-    std::erase_if(entries_, [&](const Entry& e) { return e.file == file; });
-    if (entries_.size() >= kKept) entries_.erase(entries_.begin());
-    entries_.push_back({file, text, std::move(tree)});
-}
 
 BuiltScene SceneLoader::build(const std::string& name, const std::string& text) {
     BuiltScene out;
@@ -91,13 +72,13 @@ BuiltScene SceneLoader::build(const std::string& name, const std::string& text) 
     ctx_.file = name;
     ctx_.resolve = [this](const std::string& path, GameObject* from) { return resolve(path, from); };
     roots_ = &out.roots;
-    auto tree = parse(world_.sceneTrees(), name, text, fatal_);
-    if (!tree) {
+    nlohmann::json j;
+    if (!parse(name, text, j, fatal_)) {
         out.errors = fatal_;
         return out;
     }
     try {
-        buildObjects((*tree)["objects"], nullptr, &out.roots, name, {0, 0});
+        buildObjects(j["objects"], nullptr, &out.roots, name, {0, 0});
     } catch (const nlohmann::json::exception& e) {
         out.errors = fatal_;
         out.errors.push_back(name + ": cannot be read: " + e.what());
@@ -180,9 +161,10 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
             return;
         }
         auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;
+        nlohmann::json sub;
         if (!text) fatal_.push_back(file + ": " + place + ": included file \"" + inc + "\" does not exist");
-        else if (auto sub = parse(world_.sceneTrees(), inc, *text, fatal_))
-            buildObjects((*sub)["objects"], obj.get(), roots, inc, {depth.includes + 1, depth.objects + 1});
+        else if (parse(inc, *text, sub, fatal_))
+            buildObjects(sub["objects"], obj.get(), roots, inc, {depth.includes + 1, depth.objects + 1});
     }
 }
 

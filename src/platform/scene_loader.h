@@ -43,24 +43,6 @@ public:
     virtual void InstallBindings(Bindings& bindings) = 0;
 };
 
-// The parsed trees of the scene files read most recently, so a scene loaded again is built
-// from its tree instead of its text. A tree is kept with the text it came from and given out
-// only while the file still reads the same; at most kKept files are kept (a scene with its
-// included files, and the few scenes a session moves between).
-class SceneTrees {
-public:
-    static constexpr size_t kKept = 32;
-    std::shared_ptr<const nlohmann::json> find(const std::string& file, const std::string& text);
-    void keep(const std::string& file, const std::string& text, std::shared_ptr<const nlohmann::json> tree);
-
-private:
-    struct Entry {
-        std::string file, text;
-        std::shared_ptr<const nlohmann::json> tree;
-    };
-    std::vector<Entry> entries_;  // the most recently used last
-};
-
 struct BuiltScene {
     bool ok = false;
     std::vector<std::shared_ptr<GameObject>> roots;

@@ -15,10 +15,7 @@ thread_local World* currentWorld = nullptr;
 }
 
 World::World(Services services)
-    : services_(std::move(services)),
-      tweens_(std::make_unique<TweenManager>()),
-      sceneTrees_(std::make_unique<SceneTrees>()),
-      posted_(std::make_shared<PostQueue>()) {
+    : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), posted_(std::make_shared<PostQueue>()) {
     makeCurrent();
 }
 

@@ -24,7 +24,6 @@ namespace engine {
 
 class TweenManager;
 class DrawList;
-class SceneTrees;
 
 class World {
 public:
@@ -58,8 +57,6 @@ public:
     // Builds a packaged template by name at the scene root; none (and a log entry) on failure.
     GameObject* instantiateTemplate(const std::string& name);
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
-    // The scene files' parsed trees, kept between loads.
-    SceneTrees& sceneTrees() { return *sceneTrees_; }
 
     // --- objects
     GameObject* createObject(const std::string& name, GameObject* parent = nullptr);
@@ -157,7 +154,6 @@ private:
     };
     std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<SceneTrees> sceneTrees_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     // The components the frame loop may have to run, by creation number: active ones that
     // have not started, and active started ones whose Update does something.

@@ -1,8 +1,6 @@
 // Operations and properties called by name, the scene file loader and the bindings.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
 #include "platform/world.h"
@@ -103,49 +101,6 @@ TEST(SceneFiles, FieldsReferencesAndBindings) {
     EXPECT_EQ(d->partner.get(), d);
     EXPECT_EQ(d->Screen.get(), w->findRoot("Strip")) << "filled from the installer's binding";
     EXPECT_FALSE(w.logged("cannot"));
-}
-
-// A scene loaded again is built from the tree kept from its first load, while its files read
-// the same; a file that reads differently is parsed again, and a loaded scene's objects are its own.
-TEST(SceneFiles, ParsedTreesAreKeptWhileTheirFilesReadTheSame) {
-    TestWorld w;
-    w.scenes->files["Part"] = R"({"objects":[{"name":"inner"}]})";
-    const std::string scene = R"({"objects":[{"name":"Holder","include":"Part",
-        "components":[{"type":"RegDerived","colour":1}]}]})";
-    w.load("S", scene);
-    GameObject* first = w->findPath("Holder/inner");
-    ASSERT_NE(first, nullptr);
-    first->setActive(false);
-    auto kept = w->sceneTrees().find("Part", w.scenes->files["Part"]);
-    ASSERT_NE(kept, nullptr);
-
-    w.load("Other", R"({"objects":[{"name":"o"}]})");
-    w.load("S", scene);
-    EXPECT_EQ(w->sceneTrees().find("Part", w.scenes->files["Part"]), kept) << "parsed once";
-    GameObject* again = w->findPath("Holder/inner");
-    ASSERT_NE(again, nullptr);
-    EXPECT_TRUE(again->activeSelf()) << "objects are built afresh on every load";
-    EXPECT_EQ(w.count("S: Holder/RegDerived.colour: unknown field"), 2) << "faults of building are told every time";
-
-    w.scenes->files["Part"] = R"({"objects":[{"name":"changed"}]})";
-    w.load("S", scene);
-    EXPECT_EQ(w->findPath("Holder/inner"), nullptr);
-    EXPECT_NE(w->findPath("Holder/changed"), nullptr) << "a file that changed is read again";
-}
-
-TEST(SceneFiles, KeptTreesAreBoundedAndTheLeastRecentlyUsedGoesFirst) {
-    SceneTrees trees;
-    auto tree = std::make_shared<const nlohmann::json>(nlohmann::json::object());
-    for (size_t i = 0; i < SceneTrees::kKept; ++i) trees.keep("f" + std::to_string(i), "t", tree);
-    EXPECT_EQ(trees.find("f0", "t"), tree);  // used again: now the most recent
-    EXPECT_EQ(trees.find("f0", "other text"), nullptr);
-    trees.keep("new", "t", tree);
-    EXPECT_EQ(trees.find("f1", "t"), nullptr) << "the least recently used went";
-    EXPECT_EQ(trees.find("f0", "t"), tree);
-    EXPECT_EQ(trees.find("new", "t"), tree);
-    trees.keep("f0", "t2", tree);
-    EXPECT_EQ(trees.find("f0", "t"), nullptr) << "a file is kept once, with its newest text";
-    EXPECT_EQ(trees.find("f0", "t2"), tree);
 }
 
 TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
