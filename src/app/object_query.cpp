@@ -1,5 +1,6 @@
 #include "app/object_query.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,18 +29,35 @@ bool pathEndsWith(const engine::GameObject& o, std::string_view suffix) {
 }
 
 namespace {
-// Scene order, as World::forEachObject has it, without holding every object on the way.
-void collectMatches(engine::GameObject& o, const std::string& name, bool byPath, std::vector<engine::GameObject*>& out) {
-    if (o.isDestroyed()) return;
-    if (byPath ? pathEndsWith(o, name) : o.name() == name) out.push_back(&o);
-    for (auto& k : o.children()) collectMatches(*k, name, byPath, out);
+// Where an object stands in scene order (World::forEachObject's): its index among its
+// siblings at every level, from its root down.
+std::vector<int> sceneOrderOf(const engine::GameObject& o) {
+    std::vector<int> at;
+    for (const engine::GameObject* node = &o; node; node = node->parent()) at.push_back(node->siblingIndex());
+    std::reverse(at.begin(), at.end());
+    return at;
+}
+
+void addMatches(engine::World& world, std::string_view name, const std::string& suffix,
+                std::vector<engine::GameObject*>& out) {
+    for (engine::GameObject* o : world.objectsNamed(name))
+        if (!o->isDestroyed() && (name.size() == suffix.size() || pathEndsWith(*o, suffix))) out.push_back(o);
 }
 }  // namespace
 
 std::vector<engine::GameObject*> findObjects(engine::World& world, const std::string& name) {
     std::vector<engine::GameObject*> out;
-    bool byPath = name.find('/') != std::string::npos;
-    for (auto& r : world.roots()) collectMatches(*r, name, byPath, out);
+    // The object's own name is the whole text or what follows one of its "/"s (a name may
+    // hold a "/" itself): each of those names is looked up, and the rest of the path checked.
+    addMatches(world, name, name, out);
+    for (size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+        addMatches(world, std::string_view(name).substr(slash + 1), name, out);
+    if (out.size() > 1) {
+        std::vector<std::pair<std::vector<int>, engine::GameObject*>> keyed;
+        for (auto* o : out) keyed.emplace_back(sceneOrderOf(*o), o);
+        std::sort(keyed.begin(), keyed.end());
+        for (size_t i = 0; i < out.size(); ++i) out[i] = keyed[i].second;
+    }
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/game_object.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/registry.h"
 #include "platform/world.h"
@@ -21,6 +22,11 @@ Vec2 rotate(Vec2 v, float degrees) {
 GameObject::GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
+
+void GameObject::setName(std::string name) {
+    std::string old = std::exchange(name_, std::move(name));
+    world_->objectRenamed(*this, old);
+}
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
@@ -87,6 +93,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorldPosition) {
     parent_ = newParent;
     if (newParent) newParent->children_.push_back(self);
     else world_->rootList().push_back(self);
+    world_->objectMoved(*this);
     if (keepWorldPosition) setPosition(worldPos);
     refreshActive(newParent ? newParent->activeInHierarchy_ : true);
 }

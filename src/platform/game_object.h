@@ -38,7 +38,7 @@ public:
 
     World& world() const { return *world_; }
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name);
 
     // Active flags. An inactive object and all its descendants are neither drawn nor hit.
     bool activeSelf() const { return activeSelf_; }
@@ -122,6 +122,7 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     RectTransform rect_;
     bool persistent_ = false;  // kept across scene loads
+    bool named_ = false;       // in the world's objects by name
     int sceneGeneration_ = 0;
 };
 

@@ -198,6 +198,7 @@ GameObject* World::createObject(const std::string& name, GameObject* parent) {
     if (parent) {
         obj->parent_ = parent;
         parent->children_.push_back(obj);
+        if (parent->named_) indexTree(*obj);
         obj->refreshActive(parent->activeInHierarchy());
     } else {
         attachRoot(obj);
@@ -209,6 +210,7 @@ void World::attachRoot(std::shared_ptr<GameObject> obj) {
     drawingChanged();
     obj->parent_ = nullptr;
     roots_.push_back(obj);
+    indexTree(*obj);
     obj->refreshActive(true);
 }
 
@@ -244,6 +246,7 @@ void World::destroyNow(GameObject* obj) {
         stopRoutinesOf(c.get());
     }
     obj->destroyed_ = true;
+    if (obj->named_) unindex(*obj, obj->name_);
     auto& list = obj->parent_ ? obj->parent_->children_ : roots_;
     list.erase(std::remove_if(list.begin(), list.end(), [&](auto& p) { return p.get() == obj; }), list.end());
     obj->parent_ = nullptr;
@@ -294,6 +297,51 @@ GameObject* World::findPath(std::string_view path) const {
         }
     if (!root || slash == std::string_view::npos) return root;
     return root->find(path.substr(slash + 1));
+}
+
+const std::vector<GameObject*>& World::objectsNamed(std::string_view name) const {
+    static const std::vector<GameObject*> none;
+    auto it = byName_.find(name);
+    return it == byName_.end() ? none : it->second;
+}
+
+void World::indexTree(GameObject& obj) {
+    if (!obj.named_) {
+        obj.named_ = true;
+        byName_[obj.name_].push_back(&obj);
+    }
+    for (auto& k : obj.children_) indexTree(*k);
+}
+
+void World::unindexTree(GameObject& obj) {
+    if (obj.named_) unindex(obj, obj.name_);
+    for (auto& k : obj.children_) unindexTree(*k);
+}
+
+void World::unindex(GameObject& obj, const std::string& name) {
+    obj.named_ = false;
+    auto it = byName_.find(name);
+    if (it == byName_.end()) return;
+    auto& list = it->second;
+    if (auto at = std::find(list.begin(), list.end(), &obj); at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    // Names come and go with the scenes: an empty entry would stay for good.
+    if (list.empty()) byName_.erase(it);
+}
+
+void World::objectRenamed(GameObject& obj, const std::string& oldName) {
+    if (!obj.named_) return;
+    unindex(obj, oldName);
+    obj.named_ = true;
+    byName_[obj.name_].push_back(&obj);
+}
+
+void World::objectMoved(GameObject& obj) {
+    // A root is in the scene; below another object, the object is where its new parent is.
+    if (!obj.parent_ || obj.parent_->named_) indexTree(obj);
+    else unindexTree(obj);
 }
 
 void World::forEachObject(const std::function<void(GameObject&)>& fn) const {

@@ -9,7 +9,9 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -70,6 +72,11 @@ public:
     T* findComponent() const;
     Component* findComponentByClass(const std::string& className) const;
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The objects of the scene (reachable from the roots) that have that name, in no set
+    // order; ones marked for destruction stay until the end of their frame. Kept as objects
+    // are made, renamed, moved into or out of the scene and destroyed, so a look-up by name on
+    // every frame need not walk the scene.
+    const std::vector<GameObject*>& objectsNamed(std::string_view name) const;
 
     // --- single instances of the app-wide services (Singleton<T>)
     Ref<Component> singleton(std::type_index type) const;
@@ -133,6 +140,9 @@ public:
     void registerComponent(Component* c);
     void componentActivated(Component* c);
     void objectDeactivated(GameObject* obj);
+    // After an object's name or parent changed: keeps the objects by name up to date.
+    void objectRenamed(GameObject& obj, const std::string& oldName);
+    void objectMoved(GameObject& obj);
 
 private:
     void performSceneLoad();
@@ -146,8 +156,15 @@ private:
     static HitPoint parentHitPoint(const GameObject& obj, Vec2 p);
     // The front-most object at a point, whether input is on or not.
     GameObject* frontMostAt(Vec2 p) const;
+    void indexTree(GameObject& obj);
+    void unindexTree(GameObject& obj);
+    void unindex(GameObject& obj, const std::string& name);
 
     Services services_;
+    struct NameHash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    std::unordered_map<std::string, std::vector<GameObject*>, NameHash, std::equal_to<>> byName_;
     std::unique_ptr<TweenManager> tweens_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     // The components the frame loop may have to run, by creation number: active ones that

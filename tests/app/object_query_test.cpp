@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <set>
 
+#include "platform/scene_loader.h"
 #include "platform/sqlite_database.h"
 #include "platform/temp_folder.h"
 #include "support/test_world.h"
@@ -37,6 +39,7 @@ protected:
 
     testing_support::TestWorld world;
     engine::GameObject* frame = nullptr;
+    std::shared_ptr<engine::GameObject> keepDetached;
 };
 
 TEST_F(FindObjectsTest, NamesAndPathSuffixesFindTheirObjectsInSceneOrder) {
@@ -92,6 +95,54 @@ TEST_F(FindObjectsTest, DestroyedObjectsAndTheirChildrenAreNotFound) {
     EXPECT_EQ(pathsOf("frame/input1"), std::vector<std::string>{});
     EXPECT_EQ(pathsOf("input1"),
               (std::vector<std::string>{"UI/input1", "w_b_desk_input_box/input1", "x_w_b_desk_input_box/input1"}));
+}
+
+// The look-ups by name follow every way an object enters, leaves or changes in the scene:
+// after each step they find what a walk of the whole scene finds, in the same order.
+TEST_F(FindObjectsTest, LookUpsFollowTheSceneAsItChanges) {
+    auto& w = *world;
+    world.scenes->files["Holder"] = R"({"objects":[{"name":"holder","children":[{"name":"input1"},
+        {"name":"inner","children":[{"name":"input1"}]}]}]})";
+    engine::GameObject* detached = nullptr;
+    struct Step {
+        std::string what;
+        std::function<void()> run;
+    };
+    const std::vector<Step> steps = {
+        {"renamed", [&] { frame->setName("case"); }},
+        {"another renamed", [&] { w.findPath("UI/input1")->setName("input2"); }},
+        {"a template", [&] { w.instantiateTemplate("Holder"); }},
+        {"moved under another object", [&] { w.findRoot("holder")->setParent(w.findPath("UI/Itembox")); }},
+        {"moved to the roots", [&] { w.findPath("UI/Itembox/holder/inner")->setParent(nullptr); }},
+        {"a child of a new object", [&] { w.createObject("input1", w.findRoot("inner")); }},
+        {"out of the scene, into an object that is not in it",
+         [&] {
+             auto built = engine::SceneLoader(w).build("Holder", world.scenes->files["Holder"]);
+             ASSERT_TRUE(built.ok);
+             detached = built.roots.front().get();
+             keepDetached = built.roots.front();
+             w.findRoot("inner")->setParent(detached);
+         }},
+        {"renamed while out of the scene", [&] { detached->find("inner")->setName("input1"); }},
+        {"back into the scene", [&] { detached->setParent(w.findPath("UI")); }},
+        {"destroyed, before and after its frame", [&] { w.destroy(w.findPath("UI/holder/inner")); }},
+        {"the frame after", [&] { world.frames(1); }},
+        {"a scene load", [&] { world.load("Holder", world.scenes->files["Holder"]); }},
+    };
+    const std::vector<std::string> names = {"input1", "input2", "case", "inner", "holder", "inner/input1",
+                                            "holder/input1", "Itembox/holder/inner/input1", "case/input1"};
+    for (const Step& step : steps) {
+        step.run();
+        for (const std::string& name : names) {
+            std::vector<std::string> walked;
+            w.forEachObject([&](engine::GameObject& o) {
+                if (name.find('/') == std::string::npos ? o.name() == name : pathEndsWith(o, name))
+                    walked.push_back(o.path());
+            });
+            EXPECT_EQ(pathsOf(name), walked) << name << " after: " << step.what;
+        }
+    }
+    EXPECT_EQ(pathsOf("input1").size(), 2u) << "the loaded scene's own objects are found";
 }
 
 // The game's side of the save: a writer connection in WAL mode, as the game keeps it.
