@@ -12,6 +12,20 @@
   const scriptFile = '/villa-script.play';
   const adsFile = '/villa-ads.json';
 
+  // Where a start-up's time goes, for benchmarks and DevTools: the marks "villa-script" (this
+  // script runs), "villa-program" (the program compiled and instantiated), "villa-files" (the
+  // bundles in the game's file system), "villa-main", "villa-first-frame" and "villa-title".
+  const mark = (name) => performance.mark && performance.mark('villa-' + name);
+  mark('script');
+  let programMarked = false;
+  Module['monitorRunDependencies'] = () => {
+    if (!programMarked && Module['asm']) {
+      programMarked = true;
+      mark('program');
+    }
+  };
+  Module['onRuntimeInitialized'] = () => mark('main');
+
   villa.status = 'loading';
   villa.failure = '';
   villa.framesDrawn = 0;
@@ -72,8 +86,10 @@
       if (villa.frameTimes.length > 600) villa.frameTimes.shift();
       // Whatever comes first (the title, or the save's error screen) replaces the loading note.
       document.body.classList.add('running');
+      if (villa.framesDrawn === 1) mark('first-frame');
       if (title && villa.firstFrameAt === null) {
         villa.firstFrameAt = performance.now();
+        mark('title');
         watchStart();
       }
     },
@@ -106,11 +122,19 @@
   if (scriptUrl) args.push('--script', scriptFile, '--play-after-script');
   Module['arguments'] = args;
 
-  async function fetchInto(url, file) {
-    const answer = await fetch(url);
-    if (!answer.ok) throw new Error(url + ': ' + answer.status + ' ' + answer.statusText);
-    FS.writeFile(file, new Uint8Array(await answer.arrayBuffer()));
+  // Each file is asked for as soon as this script runs, while the browser compiles the
+  // program, and written into the game's file system once that is there.
+  function download(url, file) {
+    const bytes = fetch(url).then((answer) => {
+      if (!answer.ok) throw new Error(url + ': ' + answer.status + ' ' + answer.statusText);
+      return answer.arrayBuffer();
+    });
+    bytes.catch(() => {});  // answered in preRun, with every other file's
+    return { file: file, bytes: bytes };
   }
+  const downloads = ['myresources', 'bgm', 'se', 'icon.png'].map((name) => download('assets/' + name, assets + '/' + name));
+  if (scriptUrl) downloads.push(download(scriptUrl, scriptFile));
+  if (params.has('ads')) downloads.push(download(params.get('ads'), adsFile));
 
   // The service worker keeps the game for visits with no network. It is installed once the
   // page has every file: its cache is then filled from the browser's own copies, each checked
@@ -123,12 +147,11 @@
   Module['preRun'] = (Module['preRun'] || []).concat(function () {
     addRunDependency('villa-files');
     FS.mkdir(assets);
-    const files = ['myresources', 'bgm', 'se', 'icon.png'].map((name) => fetchInto('assets/' + name, assets + '/' + name));
-    if (scriptUrl) files.push(fetchInto(scriptUrl, scriptFile));
-    if (params.has('ads')) files.push(fetchInto(params.get('ads'), adsFile));
+    const files = downloads.map((d) => d.bytes.then((bytes) => FS.writeFile(d.file, new Uint8Array(bytes))));
     Promise.all(files).then(
       () => {
         if (scriptUrl) villa.status = 'running';
+        mark('files');
         removeRunDependency('villa-files');
         keepForOffline();
       },

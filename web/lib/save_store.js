@@ -145,21 +145,27 @@
     }
   };
 
+  // The save is read while the browser still compiles the program; it goes into the folder
+  // once the file system is there. (A failure is answered there, not as an unhandled one now.)
+  const reading = openDatabase().then((database) => readAll(database).then((files) => ({database: database, files: files})));
+  reading.catch(() => {});
+
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
     ENV['XDG_DATA_HOME'] = dataHome;
     FS.mkdirTree(folder);
     addRunDependency('villa-save');
-    openDatabase()
-      .then((database) => readAll(database).then((files) => {
-        files.forEach((file) => {
+    reading
+      .then((read) => {
+        const database = read.database;
+        read.files.forEach((file) => {
           if (file.name.includes('/') || file.name === '.' || file.name === '..') return;  // not ours
           FS.writeFile(folder + '/' + file.name, file.bytes);
         });
         save.database = database;
         save.available = true;
         watchFolder();
-      }))
+      })
       .catch((e) => {
         save.lastError = describe(e);
         console.error('save: the browser keeps no storage for this page (' + save.lastError + ')');
