@@ -307,7 +307,7 @@ void SdlPainter::paint(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    const std::size_t kept = textures_.bytes();
+    [[maybe_unused]] const std::size_t kept = textures_.bytes();  // read only where pages can be given back
     textures_.endFrame();
     texts_.endFrame();
 #ifdef __GLIBC__
