@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-
 #include "ads/ad_banner.h"
 #include "ads/app_init.h"
 #include "ads/app_tracking.h"

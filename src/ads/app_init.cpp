@@ -69,9 +69,10 @@ std::string AppInit::ServerBase(engine::World& world) {
 }
 
 std::string AppInit::InstallUrl(engine::World& world, int install) {
-    return ServerBase(world) + "/app/" + MainController::APPNAMEEN + "/init_android.php?installsend=" +
-           std::to_string(install) + "&os=" + "android" + "&version=" + MainController::VERSION +
-           "&bundle=" + MainController::BUNDLE(world) + "&lang=" + deviceLanguage(world);
+    return ServerBase(world) + "/app/" + MainController::APPNAMEEN +
+           "/init_android.php?installsend=" + std::to_string(install) + "&os=" + "android" +
+           "&version=" + MainController::VERSION + "&bundle=" + MainController::BUNDLE(world) +
+           "&lang=" + deviceLanguage(world);
 }
 
 void AppInit::Awake() {
@@ -102,7 +103,8 @@ engine::Routine AppInit::_request() {
 
 bool AppInit::Receive(const engine::HttpResponse& response) {
     // Any answer at all, even an error page, shows the network can be reached.
-    if (engine::SystemServices* system = world().services().system.get()) system->noteReachability(!response.networkError());
+    if (engine::SystemServices* system = world().services().system.get())
+        system->noteReachability(!response.networkError());
     if (response.error) {
         log("自社サーバーに接続できません: " + response.error->message());
         return false;

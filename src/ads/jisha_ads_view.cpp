@@ -17,8 +17,8 @@ void log(const std::string& entry) { engine::Log::write(entry); }
 }  // namespace
 
 std::string JishaAdsView::PanelUrl(engine::World& world) {
-    return AppInit::ServerBase(world) + "/app/zentads.php?appid=" + MainController::BUNDLE(world) + "&version=" +
-           MainController::VERSION + "&os=" + "Android";
+    return AppInit::ServerBase(world) + "/app/zentads.php?appid=" + MainController::BUNDLE(world) +
+           "&version=" + MainController::VERSION + "&os=" + "Android";
 }
 
 JishaAdsView* JishaAdsView::Create(engine::World& world) {

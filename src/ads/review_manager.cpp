@@ -49,6 +49,7 @@ void ReviewManager::RequestReview() {
 }
 
 namespace {
-const engine::ClassRegistration<ReviewManager> reg("ReviewManager", "Component",
-                                                   [](auto& c) { c.method("RequestReview", &ReviewManager::RequestReview); });
+const engine::ClassRegistration<ReviewManager> reg("ReviewManager", "Component", [](auto& c) {
+    c.method("RequestReview", &ReviewManager::RequestReview);
+});
 }

@@ -21,8 +21,8 @@
 namespace {
 
 std::string supportMailBody(const std::string& language) {
-    return std::string("\n\n---------以下の内容はそのままで---------\n") + "OS" + std::string(7, ' ') + ": " + "Android" +
-           "\n" + "アプリ" + std::string(7, ' ') + ": " + MainController::APPNAME + "\n" + "version" +
+    return std::string("\n\n---------以下の内容はそのままで---------\n") + "OS" + std::string(7, ' ') + ": " +
+           "Android" + "\n" + "アプリ" + std::string(7, ' ') + ": " + MainController::APPNAME + "\n" + "version" +
            std::string(6, ' ') + ": " + MainController::VERSION + "\n" + "Language : " + language + "\n";
 }
 
@@ -53,7 +53,9 @@ engine::SystemServices* Utilitie::system(engine::World& world) {
 }
 
 void Utilitie::sns_open(engine::World& world, const std::string& sns) {
-    std::string url = sns == "line" ? MainController::LINE_URL(world) : sns == "twitter" ? MainController::TWITTER_URL(world) : "";
+    std::string url = sns == "line"      ? MainController::LINE_URL(world)
+                      : sns == "twitter" ? MainController::TWITTER_URL(world)
+                                         : "";
     if (engine::SystemServices* sys = system(world)) sys->openUrl(url);
 }
 
@@ -81,14 +83,16 @@ void Utilitie::Android_sns_Send() {
         engine::Log::write("Utilitie: " + imageName + " を書き込めませんでした: " + written.error().message());
     else imagePath = (dataDir / imageName).string();
     if (engine::SystemServices* sys = system(world()))
-        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::ANDROID_STORE_URL(world()),
+        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) +
+                       MainController::ANDROID_STORE_URL(world()),
                    "", imagePath);
 }
 
 void Utilitie::iOS_sns_Send() {
     if (engine::SystemServices* sys = system(world()))
-        sys->share(engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(world()), "",
-                   (world().services().streamingAssets / "icon.png").string());
+        sys->share(
+            engine::shownText(world().services(), MainController::SNSMESSAGE) + MainController::iOS_STORE_URL(world()),
+            "", (world().services().streamingAssets / "icon.png").string());
 }
 
 std::string Utilitie::EscapeDataString(const std::string& text) {

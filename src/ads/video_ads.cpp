@@ -27,13 +27,17 @@ struct VideoAds::RetryPlan {
 };
 
 const VideoAds::RetryPlan VideoAds::kRewardRetry{
-    &VideoAds::retrycnt, &VideoAds::VideoRewardInit, &VideoAds::RewardRetry10,
+    &VideoAds::retrycnt,
+    &VideoAds::VideoRewardInit,
+    &VideoAds::RewardRetry10,
     "リワード広告の読み込みに失敗しているのでリトライ === 回数",
     "リワード広告の読み込み　リトライが5回を超えたので読み込み停止します。",
     "リワード 読み込み停止から10秒経過したので再度リクエストします。"};
 
 const VideoAds::RetryPlan VideoAds::kInterRetry{
-    &VideoAds::interretrycnt, &VideoAds::InterstitialInit, &VideoAds::InterRetry10,
+    &VideoAds::interretrycnt,
+    &VideoAds::InterstitialInit,
+    &VideoAds::InterRetry10,
     "インタースティシャル広告の読み込みに失敗しているのでリトライ === 回数",
     "インタースティシャル広告の読み込み　リトライが5回を超えたので読み込み停止します。",
     "インタースティシャル読み込み停止から10秒経過したので再度リクエストします。"};

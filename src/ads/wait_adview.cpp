@@ -13,7 +13,9 @@ constexpr float kWaitSeconds = 2.0f;
 const std::string kHandlerKey = "WaitAdview.InterstitialHandler";
 }  // namespace
 
-void WaitAdview::Start() { engine::Log::write(std::string("WaitAdviewWaitAdview === ") + (isadtime ? "True" : "False")); }
+void WaitAdview::Start() {
+    engine::Log::write(std::string("WaitAdviewWaitAdview === ") + (isadtime ? "True" : "False"));
+}
 
 void WaitAdview::Update() {
     if (!isadtime) return;
@@ -35,10 +37,10 @@ void WaitAdview::InterstitialCall() {
     if (VideoAds* v = Singleton<VideoAds>::Instance(world())) {
         // Subscribed once, however often the overlay was called before a result came.
         v->onInterstitialHandler.remove(kHandlerKey);
-        v->onInterstitialHandler.add(kHandlerKey, [self = refAs<WaitAdview>()](VideoAds* sender,
-                                                                              VideoAds::INTERSTITIAL_RESULT result) {
-            if (WaitAdview* w = self.get()) w->InterstitialHandler(sender, result);
-        });
+        v->onInterstitialHandler.add(
+            kHandlerKey, [self = refAs<WaitAdview>()](VideoAds* sender, VideoAds::INTERSTITIAL_RESULT result) {
+                if (WaitAdview* w = self.get()) w->InterstitialHandler(sender, result);
+            });
     }
     gameObject()->setActive(false);
 }

@@ -226,7 +226,9 @@ bool AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
     } else if ((kind == "item" || kind == "no-item") && a.size() == 2) {
         bool want = kind == "item";
         cond = [&, want] { return slotOfItem(app.world(), a[1]).empty() != want; };
-        explain = [&, want] { return want ? a[1] + " is in no slot" : a[1] + " is in " + slotOfItem(app.world(), a[1]); };
+        explain = [&, want] {
+            return want ? a[1] + " is in no slot" : a[1] + " is in " + slotOfItem(app.world(), a[1]);
+        };
     } else if (kind == "pref" && a.size() == 3) {
         cond = [&] { return prefMatches(*app.world().services().prefs, a[1], a[2]); };
         explain = [&] { return a[1] + " is " + prefText(*app.world().services().prefs, a[1]); };
@@ -241,11 +243,13 @@ bool AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
         // Whether something did not happen is known at once: nothing to wait for.
         std::string text = textAfterKind(line);
         auto since = app.logSince(logMark_);
-        if (const std::string* entry = firstEntryWith(since, text)) return why = "the log says \"" + *entry + "\"", false;
+        if (const std::string* entry = firstEntryWith(since, text))
+            return why = "the log says \"" + *entry + "\"", false;
         return true;
     } else {
-        why = "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, absent NAME, item NAME, "
-              "no-item NAME, pref KEY VALUE, log TEXT, no-log TEXT)";
+        why =
+            "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, absent NAME, item NAME, "
+            "no-item NAME, pref KEY VALUE, log TEXT, no-log TEXT)";
         return false;
     }
     if (within(kExpectPatience, cond)) return true;

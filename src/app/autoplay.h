@@ -19,10 +19,10 @@ class GameApp;
 
 struct ScriptLine {
     int number = 0;
-    std::string text;   // the command as written
+    std::string text;  // the command as written
     std::string verb;
     std::vector<std::string> args;
-    std::string rest;   // everything after the verb
+    std::string rest;  // everything after the verb
 };
 
 // Reads a script; blank lines and lines starting with '#' are skipped.

@@ -66,15 +66,32 @@ std::vector<std::vector<std::string>> importerRows(const std::string& text) {
 
 // Windows the scripts open by name, with the area whose container holds them.
 const std::vector<std::pair<std::string, std::string>> kScriptWindows = {
-    {"A", "w_a_parasol_box_inputbox"}, {"A", "w_a_airplane_toys_input_box"}, {"B", "w_b_desk_input_box"},
-    {"B", "w_b_palm_1"},               {"B", "w_b_wood_box_input_box"},      {"C", "w_c_bag_input_box"},
-    {"C", "w_c_case_input_box"},       {"C", "w_c_fish_born_input_box"},     {"C", "w_c_fish_born_box1"},
-    {"C", "w_c_in_sea_1"},             {"C", "w_c_in_sea_2"},                {"C", "w_c_body_2"},
-    {"C", "w_c_note_pc_input_box"},    {"C", "w_c_sun_grass_input_box"},     {"D", "w_d_entrance_input_box"},
-    {"D", "w_d_shell_input_box"},      {"D", "w_d_store"},                   {"D", "w_d_fish_object"},
-    {"D", "w_d_water_tank"},           {"E", "w_e_keycase_input_box"},       {"E", "w_e_tv_stand"},
-    {"F", "w_f_wall_object"},          {"F", "w_f_wall_switch_input_box"},   {"G", "w_g_bathtub"},
-    {"G", "w_g_reheater_input_box"},   {"G", "w_g_window"},
+    {"A", "w_a_parasol_box_inputbox"},
+    {"A", "w_a_airplane_toys_input_box"},
+    {"B", "w_b_desk_input_box"},
+    {"B", "w_b_palm_1"},
+    {"B", "w_b_wood_box_input_box"},
+    {"C", "w_c_bag_input_box"},
+    {"C", "w_c_case_input_box"},
+    {"C", "w_c_fish_born_input_box"},
+    {"C", "w_c_fish_born_box1"},
+    {"C", "w_c_in_sea_1"},
+    {"C", "w_c_in_sea_2"},
+    {"C", "w_c_body_2"},
+    {"C", "w_c_note_pc_input_box"},
+    {"C", "w_c_sun_grass_input_box"},
+    {"D", "w_d_entrance_input_box"},
+    {"D", "w_d_shell_input_box"},
+    {"D", "w_d_store"},
+    {"D", "w_d_fish_object"},
+    {"D", "w_d_water_tank"},
+    {"E", "w_e_keycase_input_box"},
+    {"E", "w_e_tv_stand"},
+    {"F", "w_f_wall_object"},
+    {"F", "w_f_wall_switch_input_box"},
+    {"G", "w_g_bathtub"},
+    {"G", "w_g_reheater_input_box"},
+    {"G", "w_g_window"},
 };
 
 // The symbol pictures the code locks load by address.
@@ -101,10 +118,20 @@ std::vector<std::string> symbolAddresses() {
 }
 
 const std::vector<std::string> kMusic = {"mainbgm", "mainbgm2"};
-const std::vector<std::string> kEffects = {"decision28", "serif_tap", "keyboard1", "hako_open", "hako_open2",
-                                           "pura_btn",   "woodlock",  "kinko_open", "entrance_open", "airplane",
-                                           room_feedback::WINDOW_OPEN_SE, room_feedback::LOCKED_SE,
-                                           room_feedback::NOTHING_SE,     room_feedback::KEY_TURN_SE};
+const std::vector<std::string> kEffects = {"decision28",
+                                           "serif_tap",
+                                           "keyboard1",
+                                           "hako_open",
+                                           "hako_open2",
+                                           "pura_btn",
+                                           "woodlock",
+                                           "kinko_open",
+                                           "entrance_open",
+                                           "airplane",
+                                           room_feedback::WINDOW_OPEN_SE,
+                                           room_feedback::LOCKED_SE,
+                                           room_feedback::NOTHING_SE,
+                                           room_feedback::KEY_TURN_SE};
 
 class BundleScenes : public engine::SceneSource {
 public:
@@ -175,7 +202,8 @@ ContentReport checkContent(const ContentCheckInput& in) {
     }
     if (hints.empty() || hints[0].size() < 2) problem("HINT row 0 (nothing left to do) is missing");
     if (report.maxItemsHeld > 12)
-        problem("the walkthrough holds " + std::to_string(report.maxItemsHeld) + " items at once; the box has 12 slots");
+        problem("the walkthrough holds " + std::to_string(report.maxItemsHeld) +
+                " items at once; the box has 12 slots");
 
     // --- bundles
     auto resources = engine::ResourceBundle::open(in.assetsDir / "myresources");
@@ -190,7 +218,8 @@ ContentReport checkContent(const ContentCheckInput& in) {
             continue;
         }
         for (auto& n : names)
-            if (b->kind(n) != engine::AssetKind::Audio) problem(std::string("sound \"") + n + "\" is missing from " + bundle);
+            if (b->kind(n) != engine::AssetKind::Audio)
+                problem(std::string("sound \"") + n + "\" is missing from " + bundle);
     }
     auto picture = [&](const std::string& address) { return resources->kind(address) == engine::AssetKind::Picture; };
     for (auto& a : symbolAddresses())
@@ -225,13 +254,14 @@ ContentReport checkContent(const ContentCheckInput& in) {
             }
         }
         for (auto& c : o.components())
-            if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !img->sprite.empty()) sprites.insert(img->sprite);
+            if (auto* img = dynamic_cast<engine::Image*>(c.get()); img && !img->sprite.empty())
+                sprites.insert(img->sprite);
             else if (auto* sp = dynamic_cast<StatPicture*>(c.get())) {
                 // A misspelt row or picture would leave the room looking unsolved for good.
-                if (!rows.count(sp->row)) problem("the picture of " + o.name() + " follows \"" + sp->row + "\", no OBJECTDATA row");
+                if (!rows.count(sp->row))
+                    problem("the picture of " + o.name() + " follows \"" + sp->row + "\", no OBJECTDATA row");
                 sprites.insert(sp->solvedSprite);
-            }
-            else if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->style.empty()) {
+            } else if (auto* t = dynamic_cast<engine::Text*>(c.get()); t && !t->style.empty()) {
                 const engine::TextStyle* style = engine::findTextStyle(t->style);
                 if (!style) problem("text style \"" + t->style + "\" of " + o.name() + " is unknown");
                 else if (!style->plate.empty()) sprites.insert(style->plate);
@@ -239,8 +269,8 @@ ContentReport checkContent(const ContentCheckInput& in) {
         for (auto& k : o.children()) collect(*k);
     };
     std::vector<std::shared_ptr<engine::GameObject>> gameRoots;
-    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial", "OptinTutorial", "SaveError", "AppInitBg",
-                              "JishaAdsView"}) {
+    for (const char* scene : {"BootScene", "TitleScene", "Game", "EndingScene", "Tutorial", "OptinTutorial",
+                              "SaveError", "AppInitBg", "JishaAdsView"}) {
         auto text = services.scenes->sceneText(scene);
         if (!text) {
             problem(std::string("scene \"") + scene + "\" is missing");

@@ -8,8 +8,8 @@
 #include <vector>
 
 struct ContentCheckInput {
-    std::filesystem::path masterDir;   // OBJECTDATA.csv, PROGRESS.csv, HINT.csv
-    std::filesystem::path assetsDir;   // the built bundles: myresources, bgm, se
+    std::filesystem::path masterDir;  // OBJECTDATA.csv, PROGRESS.csv, HINT.csv
+    std::filesystem::path assetsDir;  // the built bundles: myresources, bgm, se
 };
 
 struct ContentReport {

@@ -10,13 +10,13 @@
 #include "platform/ad_network.h"
 #include "platform/audio_backend.h"
 #include "platform/http_client.h"
-#include "platform/system_services.h"
-#include "platform/text_table.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/resource_bundle.h"
 #include "platform/settings.h"
+#include "platform/system_services.h"
+#include "platform/text_table.h"
 
 namespace {
 
@@ -75,7 +75,8 @@ engine::Result<engine::ResourceBundle> GameApp::openResources() const {
 }
 
 void GameApp::openResourcesInBackground() {
-    pendingResources_ = engine::BackgroundResult<engine::Result<engine::ResourceBundle>>([this] { return openResources(); });
+    pendingResources_ =
+        engine::BackgroundResult<engine::Result<engine::ResourceBundle>>([this] { return openResources(); });
 }
 
 bool GameApp::prepare(std::string& error) {
@@ -86,13 +87,16 @@ bool GameApp::prepare(std::string& error) {
         for (const std::string& p : problems) error += "\n  " + p;
         return false;
     }
-    engine::Result<engine::ResourceBundle> opened = pendingResources_.pending() ? pendingResources_.take() : openResources();
+    engine::Result<engine::ResourceBundle> opened =
+        pendingResources_.pending() ? pendingResources_.take() : openResources();
     if (!opened) {
         // The scenes, faces and settings are all in it: without it there is nothing to wait
         // for and nothing to draw, so the player is told plainly instead.
         engine::Log::write("the game cannot start: " + opened.error().message());
-        error = "The game's files could not be opened, so it cannot start. Installing the game again "
-                "should mend it.\n(" + opened.error().message() + ")";
+        error =
+            "The game's files could not be opened, so it cannot start. Installing the game again "
+            "should mend it.\n(" +
+            opened.error().message() + ")";
         return false;
     }
     resources_ = std::make_shared<const engine::ResourceBundle>(std::move(*opened));
@@ -108,7 +112,8 @@ bool GameApp::prepare(std::string& error) {
         ss << in.rdbuf();
         engine::Result<void> loaded = in ? settings_->loadJson(ss.str()) : engine::Result<void>();
         if (!in || !loaded) {
-            error = "cannot read the settings " + options_.settingsFile.string() + (loaded ? "" : ": " + loaded.error().message());
+            error = "cannot read the settings " + options_.settingsFile.string() +
+                    (loaded ? "" : ": " + loaded.error().message());
             return false;
         }
     }

@@ -66,8 +66,8 @@ void offerProbes(GameApp& app) {
 }
 
 int play(GameApp& app, engine::SdlWindow& window) {
-    return engine::runFrameLoop(window, {[&app]() -> engine::World& { return app.world(); },
-                                         [&app](double seconds) { app.frame(seconds); }});
+    return engine::runFrameLoop(
+        window, {[&app]() -> engine::World& { return app.world(); }, [&app](double seconds) { app.frame(seconds); }});
 }
 
 }  // namespace

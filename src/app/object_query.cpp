@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/sqlite_database.h"
 #include "platform/draw_list.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 bool pathEndsWith(const engine::GameObject& o, std::string_view suffix) {

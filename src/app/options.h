@@ -20,7 +20,7 @@ struct AppOptions {
     std::string server;
     std::filesystem::path settingsFile;
     std::filesystem::path assets;  // the streaming-assets folder
-    int width = 0, height = 0;  // 0: the window's kept size, or 9:16 in 85 % of the display
+    int width = 0, height = 0;     // 0: the window's kept size, or 9:16 in 85 % of the display
     // Plays as on a device set to this language (a choice made in the menu still wins).
     std::optional<engine::Language> deviceLanguage;
 };

@@ -61,7 +61,8 @@ std::string savedGameJson(const std::filesystem::path& dataDir, const std::strin
                              .empty();
     if (!seeded) return out.dump();
     // The box is filled from the save in the rows' order, with every item taken and not used.
-    for (const auto& o : db.Query<ObjectDataSource>("SELECT name, stat, action_data FROM ObjectDataSource ORDER BY id")) {
+    for (const auto& o :
+         db.Query<ObjectDataSource>("SELECT name, stat, action_data FROM ObjectDataSource ORDER BY id")) {
         out["stats"][o.name] = o.stat;
         if (o.action_data == "Get" && o.stat == "AVAILABLE") out["items"].push_back(o.name);
     }

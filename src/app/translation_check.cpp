@@ -5,7 +5,8 @@
 #include "platform/text_table.h"
 
 bool isWords(const std::string& text) {
-    return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
 }
 
 std::vector<std::string> checkTranslations(const engine::TextTable& table, const std::vector<ShownText>& texts) {

@@ -10,12 +10,12 @@
 #include "data/records.h"
 #include "data/save_error_panel.h"
 #include "data/singleton.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
 #include "platform/resource_bundle.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 namespace {
@@ -84,7 +84,8 @@ engine::Routine BootController::SaveAttempts(bool newGame) {
                 if (MainController::assetBundleComplete(world())) break;
                 engine::Log::write("AssetBundle読み込みまだです");
                 // Looked at again on the frame the bundle is there, and at least every 0.1 s.
-                co_await engine::waitSecondsOrUntil(0.1, [this] { return MainController::assetBundleComplete(world()); });
+                co_await engine::waitSecondsOrUntil(0.1,
+                                                    [this] { return MainController::assetBundleComplete(world()); });
             }
             fault = attemptOnce();
             if (fault == SaveFault::None) co_return;
@@ -267,7 +268,8 @@ bool BootController::moveSaveAside() {
     db_.reset();
     std::string target = save.string() + brokenSuffix();
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = save.string() + brokenSuffix() + "-" + std::to_string(n);
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = save.string() + brokenSuffix() + "-" + std::to_string(n);
     bool moved = true;
     // SQLite finds a database's journal files by its name, so they keep the same endings. They
     // go first: a kill halfway must never leave a journal beside a file it does not belong to.

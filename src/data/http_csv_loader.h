@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/sqlite_database.h"
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/sqlite_database.h"
 
 namespace engine {
 struct HttpResponse;

@@ -62,7 +62,9 @@ std::string MainController::DOMAIN(engine::World& world) { return setting(world,
 std::string MainController::MAIL_ADDRESS(engine::World& world) { return setting(world, "MAIL_ADDRESS"); }
 std::string MainController::ANDROID_STORE_URL(engine::World& world) { return setting(world, "ANDROID_STORE_URL"); }
 std::string MainController::iOS_STORE_URL(engine::World& world) { return setting(world, "iOS_STORE_URL"); }
-std::string MainController::DEVELOPPER_ANDROID_URL(engine::World& world) { return setting(world, "DEVELOPPER_ANDROID_URL"); }
+std::string MainController::DEVELOPPER_ANDROID_URL(engine::World& world) {
+    return setting(world, "DEVELOPPER_ANDROID_URL");
+}
 std::string MainController::DEVELOPPER_iOS_URL(engine::World& world) { return setting(world, "DEVELOPPER_iOS_URL"); }
 std::string MainController::LINE_URL(engine::World& world) { return setting(world, "LINE_URL"); }
 std::string MainController::TWITTER_URL(engine::World& world) { return setting(world, "TWITTER_URL"); }

@@ -8,7 +8,7 @@
 namespace engine {
 class ResourceBundle;
 class World;
-}
+}  // namespace engine
 
 class MainController : public engine::Component {
 public:

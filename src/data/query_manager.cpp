@@ -2,7 +2,6 @@
 
 #include <optional>
 
-
 #include "data/milestone.h"
 #include "data/save_state.h"
 #include "flow/toast.h"
@@ -65,8 +64,8 @@ struct QueryManager::Step {
 // gone), but the save does not hold it. The scene is built again from the save, which every
 // script restores itself from, and the player hears why; the next tap tries again.
 void QueryManager::stepNotKept(SaveFault fault) {
-    engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") + SaveFaultWords(fault) +
-                       "。セーブデータの状態に戻します。");
+    engine::Log::write(std::string("QueryManager/Step: （例外）この操作は保存できませんでした: ") +
+                       SaveFaultWords(fault) + "。セーブデータの状態に戻します。");
     if (!gameObject()) return;  // not in a scene: nothing shows the step
     Toast::Show(world(), kNotSaved.with(SaveFaultWords(fault)));
     world().loadScene(world().activeSceneName());
@@ -219,7 +218,8 @@ std::array<int, 4> QueryManager::GetStageMinigameClearFlg(int stage) {
 
 std::array<int, 10> QueryManager::GetAllStageMinigameClearFlg() {
     std::array<int, 10> out{};
-    auto all = rows<SaveDataSource>("SELECT minigame1_flg, minigame2_flg,minigame3_flg,minigame4_flg FROM SaveDataSource");
+    auto all =
+        rows<SaveDataSource>("SELECT minigame1_flg, minigame2_flg,minigame3_flg,minigame4_flg FROM SaveDataSource");
     for (size_t i = 0; i < out.size() && i < all.size(); ++i) {
         bool cleared = true;
         for (int v : flagsOf(all[i], minigameFlags)) cleared = cleared && v == 1;

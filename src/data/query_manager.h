@@ -11,8 +11,8 @@
 
 #include "data/records.h"
 #include "data/save_state.h"
-#include "platform/sqlite_database.h"
 #include "platform/component.h"
+#include "platform/sqlite_database.h"
 
 class QueryManager : public engine::Component {
 public:

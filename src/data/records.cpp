@@ -17,12 +17,8 @@ const std::vector<RecordField<ObjectDataSource>>& ObjectDataSource::Fields() {
 const std::vector<RecordField<ProgressDataSource>>& ProgressDataSource::Fields() {
     using R = ProgressDataSource;
     static const std::vector<RecordField<R>> fields = {
-        {"id", &R::id},
-        {"object_name", &R::object_name},
-        {"clear_stat", &R::clear_stat},
-        {"is_hint", &R::is_hint},
-        {"isclear", &R::isclear},
-        {"hint_no", &R::hint_no},
+        {"id", &R::id},           {"object_name", &R::object_name}, {"clear_stat", &R::clear_stat},
+        {"is_hint", &R::is_hint}, {"isclear", &R::isclear},         {"hint_no", &R::hint_no},
     };
     return fields;
 }

@@ -14,8 +14,7 @@ const engine::CodeText kKept(
 }  // namespace
 
 void SaveErrorPanel::Show(SaveFault fault) {
-    if (engine::Text* text = message.get())
-        text->text = kKept.with(SaveFaultWords(fault));
+    if (engine::Text* text = message.get()) text->text = kKept.with(SaveFaultWords(fault));
     else engine::Log::write("SaveErrorPanel/Show: （例外）messageがありません。");
 }
 

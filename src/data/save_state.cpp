@@ -13,24 +13,18 @@ SaveFault SaveFaultOf(const SqliteFailure& failure) {
             return SaveFault::DiskFull;
         case EACCES:
         case EPERM:
-        case EROFS:
-            return SaveFault::FolderNotWritable;
-        default:
-            break;
+        case EROFS: return SaveFault::FolderNotWritable;
+        default: break;
     }
     switch (failure.kind()) {
-        case SqliteFailure::Kind::Full:
-            return SaveFault::DiskFull;
+        case SqliteFailure::Kind::Full: return SaveFault::DiskFull;
         case SqliteFailure::Kind::ReadOnly:
         case SqliteFailure::Kind::CantOpen:
         case SqliteFailure::Kind::Permission:
-        case SqliteFailure::Kind::Auth:
-            return SaveFault::FolderNotWritable;
+        case SqliteFailure::Kind::Auth: return SaveFault::FolderNotWritable;
         case SqliteFailure::Kind::Busy:
-        case SqliteFailure::Kind::Locked:
-            return SaveFault::InUse;
-        default:
-            return SaveFault::Unreadable;
+        case SqliteFailure::Kind::Locked: return SaveFault::InUse;
+        default: return SaveFault::Unreadable;
     }
 }
 
@@ -74,8 +68,8 @@ SaveInspection InspectSave(SqliteDatabase& db) {
     const std::string tables[] = {std::string(ObjectDataSource::TableName), std::string(ProgressDataSource::TableName)};
     int rows[2] = {0, 0};
     for (int i = 0; i < 2; ++i) {
-        auto present = db.Query<Count>("SELECT count(*) AS rows FROM sqlite_master WHERE type = 'table' AND name = ?",
-                                       tables[i]);
+        auto present =
+            db.Query<Count>("SELECT count(*) AS rows FROM sqlite_master WHERE type = 'table' AND name = ?", tables[i]);
         if (db.FailureCount() != failuresBefore || present.empty()) return failed(db);
         if (present.front().rows == 0) continue;
         // Counting reads every page of the table: a truncated or damaged file fails here.
@@ -87,6 +81,7 @@ SaveInspection InspectSave(SqliteDatabase& db) {
     if (rows[0] == 0 && rows[1] == 0) return {SaveInspection::State::Missing, SaveFault::None, {}};
     // One table holds the room and the other is gone. The menu's restart drops them one after
     // the other, so a kill between the two leaves this; anything else that does is damage.
-    return {SaveInspection::State::HalfGone, SaveFault::Unreadable,
+    return {SaveInspection::State::HalfGone,
+            SaveFault::Unreadable,
             {"save game", db.Path().string(), "only one of the game tables holds rows"}};
 }

@@ -21,10 +21,10 @@ const char* SaveFaultWords(SaveFault fault);
 
 struct SaveInspection {
     enum class State {
-        Present,  // both game tables are there and hold rows
-        Missing,  // the check ran and found no rows to keep: nothing there, or empty tables
-        Failed,   // the check could not run, or found a damaged save
-        HalfGone, // one table holds rows and the other is gone: a restart cut short, or damage
+        Present,   // both game tables are there and hold rows
+        Missing,   // the check ran and found no rows to keep: nothing there, or empty tables
+        Failed,    // the check could not run, or found a damaged save
+        HalfGone,  // one table holds rows and the other is gone: a restart cut short, or damage
     };
     State state = State::Failed;
     SaveFault fault = SaveFault::None;

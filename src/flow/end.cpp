@@ -71,13 +71,15 @@ void End::wireButtons() {
     ReviewBtn = buttonOf(ReviewBtnObj, "ReviewBtnObj");
     LineBtn = buttonOf(LineBtnObj, "LineBtnObj");
     auto self = refAs<End>();
-    if (engine::Button* b = TitleBtn.get()) b->addListener([self] {
-        if (End* e = self.get()) e->BackToTitle();
-    });
+    if (engine::Button* b = TitleBtn.get())
+        b->addListener([self] {
+            if (End* e = self.get()) e->BackToTitle();
+        });
     if (engine::Button* b = ReviewBtn.get()) b->addListener([&world = world()] { Utilitie::store_open(world); });
-    if (engine::Button* b = LineBtn.get()) b->addListener([self] {
-        if (End* e = self.get()) setShown(e->LineWindowObj, true);
-    });
+    if (engine::Button* b = LineBtn.get())
+        b->addListener([self] {
+            if (End* e = self.get()) setShown(e->LineWindowObj, true);
+        });
 }
 
 // Both end buttons go dead before the fade starts, so a second tap cannot start another.

@@ -143,7 +143,8 @@ void FadeManager::InterstitialCall() {
 }
 
 void FadeManager::InterstitialHandler(VideoAds* sender, VideoAds::INTERSTITIAL_RESULT result) {
-    if (VideoAds* ads = sender ? sender : Singleton<VideoAds>::existing(world())) ads->onInterstitialHandler.remove(kInterstitialKey);
+    if (VideoAds* ads = sender ? sender : Singleton<VideoAds>::existing(world()))
+        ads->onInterstitialHandler.remove(kInterstitialKey);
     bool failed = result == VideoAds::INTERSTITIAL_RESULT::FAILED;
     engine::Log::write(std::string("INTERSTITIAL_RESULT === ") + (failed ? "FAILED" : "CLOSE"));
     if (failed) Interstitialng();

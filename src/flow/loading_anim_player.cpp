@@ -29,7 +29,8 @@ void LoadingAnimPlayer::Start() {
         if (!img) continue;
         engine::GameObject* dot = img->gameObject();
         dot->rect().anchoredPosition = {static_cast<float>((k - n / 2) * 50), 0};
-        world().tweens()
+        world()
+            .tweens()
             .create(dot)
             ->then(DURATION / 2, anchoredY(dot, 30))
             .then(DURATION / 2, anchoredY(dot, 0))
@@ -40,6 +41,7 @@ void LoadingAnimPlayer::Start() {
 }
 
 namespace {
-const engine::ClassRegistration<LoadingAnimPlayer> reg("LoadingAnimPlayer", "Component",
-                                                       [](auto& c) { c.field("circles", &LoadingAnimPlayer::circles); });
+const engine::ClassRegistration<LoadingAnimPlayer> reg("LoadingAnimPlayer", "Component", [](auto& c) {
+    c.field("circles", &LoadingAnimPlayer::circles);
+});
 }

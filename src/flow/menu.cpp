@@ -10,7 +10,6 @@
 #include "data/main_controller.h"
 #include "data/query_manager.h"
 #include "data/singleton.h"
-#include "platform/sqlite_database.h"
 #include "flow/fade_manager.h"
 #include "flow/restart.h"
 #include "platform/game_object.h"
@@ -19,6 +18,7 @@
 #include "platform/number_chars.h"
 #include "platform/preference_store.h"
 #include "platform/registry.h"
+#include "platform/sqlite_database.h"
 #include "platform/system_services.h"
 #include "platform/text_table.h"
 #include "platform/ui/button.h"
@@ -60,7 +60,8 @@ int wholeSeconds(double seconds) {
 
 int addClamped(int total, int add) {
     long long sum = static_cast<long long>(total) + add;
-    return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -221,7 +222,8 @@ void Menu::ShowLineWindow() {
     MainController::PlaySE_UI_btn(world());
     QueryManager* q = querymanager.get();
     engine::Log::write("d_fish_object === " + (q ? q->GetObjectData("d_fish_object") : std::string()));
-    engine::Log::write("d_fish_object_input_box === " + (q ? q->GetObjectData("d_fish_object_input_box") : std::string()));
+    engine::Log::write("d_fish_object_input_box === " +
+                       (q ? q->GetObjectData("d_fish_object_input_box") : std::string()));
 }
 
 void Menu::TutotialShow() {
@@ -285,7 +287,8 @@ void Menu::SoundMuteToggle() {
     setShown(SoundOffBtn, muting);
     prefs->setString(kMuteKey, muting ? "ON" : "OFF");
     prefs->save();
-    if (SoundManager* sound = Singleton<SoundManager>::Instance(world())) sound->ApplyMuteSetting("by the sound switch");
+    if (SoundManager* sound = Singleton<SoundManager>::Instance(world()))
+        sound->ApplyMuteSetting("by the sound switch");
 }
 
 void Menu::LanguageKirikae() {
@@ -294,8 +297,8 @@ void Menu::LanguageKirikae() {
         logError("LanguageKirikae", "テキストか設定ストアがありません。");
         return;
     }
-    const engine::Language next =
-        services.texts->language() == engine::Language::Japanese ? engine::Language::English : engine::Language::Japanese;
+    const engine::Language next = services.texts->language() == engine::Language::Japanese ? engine::Language::English
+                                                                                           : engine::Language::Japanese;
     services.texts->setLanguage(next);
     services.prefs->setString(engine::kLanguagePreference, std::string(engine::languageCode(next)));
     services.prefs->save();

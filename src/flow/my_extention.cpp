@@ -96,7 +96,8 @@ std::string MyExtention::XMLReplace(const std::string& text) {
 }
 
 bool MyExtention::MultipleContains(const std::string& text, const std::vector<std::string>& parts) {
-    return std::any_of(parts.begin(), parts.end(), [&](const std::string& p) { return text.find(p) != std::string::npos; });
+    return std::any_of(parts.begin(), parts.end(),
+                       [&](const std::string& p) { return text.find(p) != std::string::npos; });
 }
 
 bool MyExtention::RotationRange(float a, float criteria, float range) {

@@ -16,7 +16,8 @@ void Stagenum::Start() {
     }
     cnt = controller->StageNo - 1;
     if (cnt < 0 || cnt >= static_cast<int>(stagenums.size())) {
-        engine::Log::write("Stagenum/Start: （例外）ステージ" + std::to_string(controller->StageNo) + "の画像がありません。");
+        engine::Log::write("Stagenum/Start: （例外）ステージ" + std::to_string(controller->StageNo) +
+                           "の画像がありません。");
         return;
     }
     if (auto* image = gameObject()->getComponent<engine::Image>()) image->sprite = stagenums[cnt];

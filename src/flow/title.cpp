@@ -1,8 +1,8 @@
 #include "flow/title.h"
 
 #include "ads/utilitie.h"
-#include "data/singleton.h"
 #include "data/main_controller.h"
+#include "data/singleton.h"
 #include "flow/fade_manager.h"
 #include "flow/restart.h"
 #include "platform/game_object.h"

@@ -1,7 +1,7 @@
 // The title scene: the music, the start button, the privacy page and the follow window.
 #pragma once
-#include "platform/component.h"
 #include <string>
+#include "platform/component.h"
 
 #include "platform/value.h"
 

@@ -119,7 +119,8 @@ void HintController::CsVHintLoadedMake() {
     }
     const int n = q->GetNoClearHintno();
     for (size_t row = 0; row < res.size(); ++row)
-        if (n >= 0 && row == static_cast<size_t>(n) && res[row].size() > kTextField) hintlist.push_back(res[row][kTextField]);
+        if (n >= 0 && row == static_cast<size_t>(n) && res[row].size() > kTextField)
+            hintlist.push_back(res[row][kTextField]);
     if (hintlist.empty()) logEntry("CsVHintLoadedMake", "（例外）ヒント" + std::to_string(n) + "の文章がありません");
     if (engine::Text* t = HintText.get()) t->text = hintlist.empty() ? std::string() : hintlist.front();
     Init();
@@ -158,10 +159,10 @@ void HintController::RewardCall() {
     VideoAds::RewardShow(world());
     // Subscribed once, however often the button was tapped before the result came.
     v->onRewardHandler.remove(rewardKey());
-    v->onRewardHandler.add(rewardKey(), [self = refAs<HintController>()](VideoAds* sender,
-                                                                         VideoAds::REWARD_RESULT result) {
-        if (HintController* h = self.get()) h->RewardHandler(sender, result);
-    });
+    v->onRewardHandler.add(rewardKey(),
+                           [self = refAs<HintController>()](VideoAds* sender, VideoAds::REWARD_RESULT result) {
+                               if (HintController* h = self.get()) h->RewardHandler(sender, result);
+                           });
 }
 
 void HintController::RewardHandler(VideoAds* sender, VideoAds::REWARD_RESULT result) {

@@ -31,7 +31,8 @@ std::vector<engine::GameObject*> item_wood_box::copies() const {
 }
 
 namespace {
-const engine::ClassRegistration<item_note_pc> notePc("item_note_pc", "Component", registerItemScriptWithList<item_note_pc>);
+const engine::ClassRegistration<item_note_pc> notePc("item_note_pc", "Component",
+                                                     registerItemScriptWithList<item_note_pc>);
 const engine::ClassRegistration<item_sungrass_case> sungrassCase("item_sungrass_case", "Component",
                                                                  registerItemScriptWithList<item_sungrass_case>);
 const engine::ClassRegistration<item_wood_box> woodBox("item_wood_box", "Component",

@@ -29,7 +29,8 @@ Image* shape(GameObject* parent, const char* name, Vec2 centre, Vec2 size, Color
 const CodeText kAdLabel("AD");
 const CodeText kAdHeadline("Seaside Studio presents");
 const CodeText kAdTitle("Lighthouse Escape");
-const CodeText kAdBody("Solve the keeper's riddles before the tide comes in. Coming soon from the makers of this game.");
+const CodeText kAdBody(
+    "Solve the keeper's riddles before the tide comes in. Coming soon from the makers of this game.");
 const CodeText kBannerBody("A new room escape by the sea. Coming soon!");
 
 Text* label(GameObject* parent, const char* name, Vec2 centre, Vec2 size, const char* text, float fontSize, Color c) {

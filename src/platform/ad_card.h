@@ -16,8 +16,8 @@ class Text;
 struct AdCardRequest {
     bool rewarded = false;
     double countdownSeconds = 5;
-    double closeDelay = 0;         // seconds before "AdClose" appears
-    double autoCloseSeconds = 0;   // 0: only the player closes the card
+    double closeDelay = 0;                 // seconds before "AdClose" appears
+    double autoCloseSeconds = 0;           // 0: only the player closes the card
     std::function<void()> onRewardEarned;  // rewarded: the countdown has run out
     std::function<void()> onClosed;
 };

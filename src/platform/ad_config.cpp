@@ -8,9 +8,9 @@ namespace engine {
 
 const AdFormatConfig& AdNetworkConfig::format(AdFormat f) const {
     switch (f) {
-    case AdFormat::Banner: return banner;
-    case AdFormat::Interstitial: return interstitial;
-    case AdFormat::Rewarded: return rewarded;
+        case AdFormat::Banner: return banner;
+        case AdFormat::Interstitial: return interstitial;
+        case AdFormat::Rewarded: return rewarded;
     }
     return banner;
 }

@@ -137,9 +137,10 @@ void AdNetwork::load(const std::shared_ptr<AdSlot>& slot) {
     else if (fill >= f.fill) d = {slot, Kind::FailedToLoad, kNoFill, {}};
     if (slot->format == AdFormat::Banner)
         d.after = [post = post_, stage = stage_, slot] {
-            if (post) post([stage, slot] {
-                if (AdStage* st = stage.get()) st->syncBanner(slot);
-            });
+            if (post)
+                post([stage, slot] {
+                    if (AdStage* st = stage.get()) st->syncBanner(slot);
+                });
         };
     if (f.latency <= 0 || !s) deliver(std::move(d));
     else pending_.push_back({due, std::move(d)});
@@ -231,26 +232,26 @@ void AdNetwork::deliver(Delivery d) {
     worker_.push([d = std::move(d)] {
         d.slot->withEvents([&](AdEvents& e) {
             switch (d.kind) {
-            case Kind::Loaded:
-                d.slot->loaded = true;
-                if (e.loaded) e.loaded();
-                break;
-            case Kind::FailedToLoad:
-                d.slot->loaded = false;
-                if (e.failedToLoad) e.failedToLoad(d.error);
-                break;
-            case Kind::Opening:
-                if (e.opening) e.opening();
-                break;
-            case Kind::Closed:
-                if (e.closed) e.closed();
-                break;
-            case Kind::FailedToShow:
-                if (e.failedToShow) e.failedToShow(d.error);
-                break;
-            case Kind::RewardEarned:
-                if (e.rewardEarned) e.rewardEarned();
-                break;
+                case Kind::Loaded:
+                    d.slot->loaded = true;
+                    if (e.loaded) e.loaded();
+                    break;
+                case Kind::FailedToLoad:
+                    d.slot->loaded = false;
+                    if (e.failedToLoad) e.failedToLoad(d.error);
+                    break;
+                case Kind::Opening:
+                    if (e.opening) e.opening();
+                    break;
+                case Kind::Closed:
+                    if (e.closed) e.closed();
+                    break;
+                case Kind::FailedToShow:
+                    if (e.failedToShow) e.failedToShow(d.error);
+                    break;
+                case Kind::RewardEarned:
+                    if (e.rewardEarned) e.rewardEarned();
+                    break;
             }
         });
         if (d.after) d.after();

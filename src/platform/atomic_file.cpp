@@ -50,10 +50,8 @@ Result<void> writeFileAtomically(const std::filesystem::path& target, std::strin
     if (fd < 0) return describe("cannot create", temp, errno);
 
     std::string step;
-    if (!writeAll(fd, contents))
-        step = "cannot write";
-    else if (::fsync(fd) != 0)
-        step = "cannot flush";
+    if (!writeAll(fd, contents)) step = "cannot write";
+    else if (::fsync(fd) != 0) step = "cannot flush";
     int err = errno;
     if (::close(fd) != 0 && step.empty()) {
         step = "cannot close";

@@ -6,8 +6,8 @@
 
 namespace engine {
 
-bool NullAudioBackend::decodeClip(const std::string& name, std::string_view bytes, std::shared_ptr<const void> /*owner*/,
-                                  ClipUse use, std::string* error) {
+bool NullAudioBackend::decodeClip(const std::string& name, std::string_view bytes,
+                                  std::shared_ptr<const void> /*owner*/, ClipUse use, std::string* error) {
     auto info = readClipInfo(bytes, error);
     if (!info) return false;
     for (int i = musicChannel; i < effectChannels; ++i)

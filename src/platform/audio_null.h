@@ -16,9 +16,9 @@ struct AudioRecord {
     Action action;
     int channel;
     std::string clip;
-    float volume;    // the channel's volume at that moment
+    float volume;  // the channel's volume at that moment
     bool muted;
-    double time;     // simulated seconds since the backend was made
+    double time;  // simulated seconds since the backend was made
 };
 
 class NullAudioBackend : public AudioBackend {

@@ -38,8 +38,7 @@ void putLittleEndian(std::string& out, T v) {
 template <class T>
 T getLittleEndian(std::string_view in, std::size_t at) {
     T v = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
-        v |= static_cast<T>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    for (std::size_t i = 0; i < sizeof(T); ++i) v |= static_cast<T>(static_cast<unsigned char>(in[at + i])) << (8 * i);
     return v;
 }
 

@@ -24,14 +24,14 @@ struct DrawCommand {
     std::string sprite;  // Sprite: the picture's address
     std::string text;    // Text
     float fontSize = 24;
-    int align = 0;       // Text: 0 left, 1 centre, 2 right
-    bool bold = false;   // Text: the bold face
+    int align = 0;          // Text: 0 left, 1 centre, 2 right
+    bool bold = false;      // Text: the bold face
     float minFontSize = 0;  // Text: made smaller, down to this, until it fits its box; 0 never
     bool flipX = false;
     bool preserveAspect = false;  // Sprite: fitted inside the quad, centred, in its own proportions
-    float rotation = 0;  // degrees, about the quad's centre
+    float rotation = 0;           // degrees, about the quad's centre
     bool clipped = false;
-    Rect clip;           // world space
+    Rect clip;  // world space
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
 };
 

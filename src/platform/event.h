@@ -20,8 +20,8 @@ public:
     }
     // Removes the earliest handler with that key, as removing a delegate does.
     void remove(const std::string& key) {
-        auto it = std::find_if(handlers_.begin(), handlers_.end(),
-                               [&](const auto& e) { return e->live && e->key == key; });
+        auto it =
+            std::find_if(handlers_.begin(), handlers_.end(), [&](const auto& e) { return e->live && e->key == key; });
         if (it != handlers_.end()) {
             (*it)->live = false;
             handlers_.erase(it);

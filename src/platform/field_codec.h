@@ -23,12 +23,12 @@ class GameObject;
 class Component;
 
 struct LoadContext {
-    std::string file;           // the scene file being read
-    std::string place;          // the object and field being set, for messages
+    std::string file;   // the scene file being read
+    std::string place;  // the object and field being set, for messages
     GameObject* owner = nullptr;
     std::function<GameObject*(const std::string& path, GameObject* from)> resolve;
     std::vector<std::function<void()>> deferred;  // reference look-ups, run once the file is built
-    std::vector<Error> errors;  // each "file: place" and what is wrong there
+    std::vector<Error> errors;                    // each "file: place" and what is wrong there
 
     void error(const std::string& what) { errors.push_back({"", file + ": " + place, what}); }
 };

@@ -73,7 +73,7 @@ public:
     void setLocalScale(Vec3 s) { rect_.scale = s; }
     float rotation() const { return rect_.rotation; }
     void setRotation(float degrees) { rect_.rotation = degrees; }
-    Vec2 size() const;  // own size in local units
+    Vec2 size() const;       // own size in local units
     Rect localRect() const;  // own rectangle in own space (origin at the pivot)
     // Stretches to fill the parent: anchors (0,0)-(1,1), offsets 0, pivot centre, no rotation, scale 1.
     void stretchToFill();

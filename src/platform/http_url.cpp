@@ -6,9 +6,7 @@
 namespace engine {
 namespace {
 
-bool isHostChar(char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_';
-}
+bool isHostChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '_'; }
 
 bool isIpv6Char(char c) { return std::isxdigit(static_cast<unsigned char>(c)) || c == ':' || c == '.'; }
 
@@ -99,4 +97,3 @@ Result<HttpUrl> parseHttpUrl(std::string_view url) {
 }
 
 }  // namespace engine
-

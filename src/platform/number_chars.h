@@ -21,11 +21,11 @@ std::to_chars_result toChars(char* first, char* last, float value);
 std::to_chars_result toChars(char* first, char* last, double value);
 std::from_chars_result fromChars(const char* first, const char* last, float& value);
 std::from_chars_result fromChars(const char* first, const char* last, double& value);
-template <class T, class = std::enable_if_t<std::is_integral_v<T>>>
+template <class T, class = std::enable_if_t<std::is_integral_v<T> > >
 std::to_chars_result toChars(char* first, char* last, T value) {
     return std::to_chars(first, last, value);
 }
-template <class T, class = std::enable_if_t<std::is_integral_v<T>>>
+template <class T, class = std::enable_if_t<std::is_integral_v<T> > >
 std::from_chars_result fromChars(const char* first, const char* last, T& value) {
     return std::from_chars(first, last, value);
 }

@@ -67,7 +67,8 @@ Result<Values> decodeFile(const std::filesystem::path& file, const std::string& 
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) return fault(file, "is corrupt (not valid JSON: torn, truncated or overwritten)");
     if (!doc.is_object() || doc.value("format", json()) != formatName) return fault(file, "is not a preference file");
-    if (doc.value("version", json()) != formatVersion) return fault(file, "is of another format version than this game's");
+    if (doc.value("version", json()) != formatVersion)
+        return fault(file, "is of another format version than this game's");
     auto values = doc.find("values");
     if (values == doc.end() || !values->is_object()) return fault(file, "has no \"values\" object");
     Values out;

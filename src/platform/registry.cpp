@@ -119,9 +119,7 @@ CallResult callMethod(Component& c, std::string_view name, const Args& args) {
     }
 }
 
-bool hasMethod(const Component& c, std::string_view name) {
-    return c.classInfo() && c.classInfo()->findMethod(name);
-}
+bool hasMethod(const Component& c, std::string_view name) { return c.classInfo() && c.classInfo()->findMethod(name); }
 
 CallResult getProperty(Component& c, std::string_view name) {
     const PropertyInfo* p = c.classInfo() ? c.classInfo()->findProperty(name) : nullptr;

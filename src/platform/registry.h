@@ -31,8 +31,8 @@ struct MethodInfo {
 
 struct PropertyInfo {
     std::string name;
-    std::function<CallResult(Component&)> get;                 // read by name
-    std::function<CallResult(Component&, const Value&)> set;   // written by name
+    std::function<CallResult(Component&)> get;                                  // read by name
+    std::function<CallResult(Component&, const Value&)> set;                    // written by name
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;  // set from a scene file
     bool injected = false;  // filled from the scene's bindings before the component starts
     std::string binding;    // the binding name that fills it
@@ -41,8 +41,9 @@ struct PropertyInfo {
 // Asks of two classes known only at run time whether one derives from the other: a pointer
 // to the class thrown is caught by a handler for a pointer to any of its public bases.
 struct TypeCheck {
-    std::function<void()> throwPointer;                               // throws a null pointer to the class
-    std::function<bool(const std::function<void()>&)> catchesPointer;  // whether that throw is caught as one to this class
+    std::function<void()> throwPointer;  // throws a null pointer to the class
+    std::function<bool(const std::function<void()>&)>
+        catchesPointer;  // whether that throw is caught as one to this class
 
     template <class T>
     static TypeCheck of() {

@@ -154,8 +154,7 @@ bool ResourceBundle::parse(Contents& c, std::string& fault) {
             fault = "has an unknown kind " + std::to_string(r.kind) + " for entry \"" + name + "\"";
         } else if (r.offset < tableEnd || r.offset > in.size() || r.size > in.size() - r.offset) {
             fault = "has entry \"" + name + "\" (offset " + std::to_string(r.offset) + ", size " +
-                    std::to_string(r.size) + ") outside the data of the file (" + std::to_string(in.size()) +
-                    " bytes)";
+                    std::to_string(r.size) + ") outside the data of the file (" + std::to_string(in.size()) + " bytes)";
         } else if (bf::crc32(in.substr(r.offset, r.size)) != r.crc) {
             fault = "has a corrupt entry \"" + name + "\" (CRC mismatch)";
         } else if (!c.index.emplace(name, c.entries.size()).second) {

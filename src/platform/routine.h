@@ -6,10 +6,10 @@
 // frame when its wait is over: after one frame, after a number of seconds of game time, of real
 // time, or when a condition holds.
 #pragma once
-#include "platform/coroutine.h"
 #include <functional>
 #include <limits>
 #include <memory>
+#include "platform/coroutine.h"
 
 namespace engine {
 
@@ -19,8 +19,8 @@ inline constexpr double kNeverDue = std::numeric_limits<double>::infinity();
 struct RoutineWait {
     enum class Kind { None, NextFrame, Seconds, RealSeconds, Until, SecondsOrUntil };
     Kind kind = Kind::None;
-    double deadline = 0;        // for Seconds, SecondsOrUntil and RealSeconds, on the matching clock
-    long long frame = 0;        // frame in which the wait began
+    double deadline = 0;  // for Seconds, SecondsOrUntil and RealSeconds, on the matching clock
+    long long frame = 0;  // frame in which the wait began
     std::function<bool()> until;
 };
 

@@ -11,9 +11,9 @@ class Component;
 struct RoutineState {
     Routine routine;
     std::weak_ptr<Component> owner;
-    bool owned = false;     // an owner that is gone ends the routine
+    bool owned = false;  // an owner that is gone ends the routine
     bool cancelled = false;
-    bool running = false;   // being resumed right now: destroy only after it returns
+    bool running = false;  // being resumed right now: destroy only after it returns
 };
 
 }  // namespace engine

@@ -57,7 +57,8 @@ bool parse(const std::string& file, const std::string& text, nlohmann::json& out
     try {
         out = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
-        errors.push_back(at(file, where(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")"));
+        errors.push_back(
+            at(file, where(text, e.byte == 0 ? 0 : e.byte - 1), std::string("not valid JSON (") + e.what() + ")"));
         return false;
     } catch (const nlohmann::json::exception& e) {  // well formed, but a number out of range
         errors.push_back({"", file, std::string("not valid JSON (") + e.what() + ")"});
@@ -102,7 +103,8 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
                                std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
     for (auto& j : list) {
         if (!j.is_object()) {
-            fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")), "every entry of a list of objects must be an object"));
+            fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")),
+                                "every entry of a list of objects must be an object"));
             continue;
         }
         buildObject(j, parent, roots, file, depth);
@@ -113,14 +115,16 @@ bool SceneLoader::buildObjects(const nlohmann::json& list, GameObject* parent,
 void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
                               std::vector<std::shared_ptr<GameObject>>* roots, const std::string& file, Depth depth) {
     if (depth.objects >= kMaxObjectDepth) {
-        fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")), "objects nest more than " +
-                         std::to_string(kMaxObjectDepth) + " levels deep"));
+        fatal_.push_back(at(file, (parent ? parent->path() : std::string("objects")),
+                            "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep"));
         return;
     }
     std::string name = "GameObject";
     if (j.contains("name")) {
         if (j["name"].is_string()) name = j["name"].get<std::string>();
-        else fatal_.push_back({"", file, (parent ? parent->path() + "/" : std::string()) + "an object's \"name\" must be a text"});
+        else
+            fatal_.push_back(
+                {"", file, (parent ? parent->path() + "/" : std::string()) + "an object's \"name\" must be a text"});
     }
     auto obj = std::make_shared<GameObject>(world_, name);
     obj->sceneGeneration_ = 0;
@@ -160,8 +164,8 @@ void SceneLoader::buildObject(const nlohmann::json& j, GameObject* parent,
             return;
         }
         if (++includes_ > kMaxIncludes) {
-            fatal_.push_back(at(file, place, "more than " + std::to_string(kMaxIncludes) +
-                             " included files at \"" + inc + "\""));
+            fatal_.push_back(
+                at(file, place, "more than " + std::to_string(kMaxIncludes) + " included files at \"" + inc + "\""));
             return;
         }
         auto text = world_.services().scenes ? world_.services().scenes->sceneText(inc) : std::nullopt;
@@ -267,7 +271,8 @@ void SceneLoader::install(BuiltScene& scene) {
             if (!v) continue;
             auto r = p->set(*c, *v);
             if (!r.ok)
-                Log::write(c->gameObject()->path() + "/" + c->className() + "." + p->name + ": cannot be bound: " + r.error);
+                Log::write(c->gameObject()->path() + "/" + c->className() + "." + p->name +
+                           ": cannot be bound: " + r.error);
         }
     }
 }

@@ -7,9 +7,9 @@
 //                    "children": [ ... ],
 //                    "include": "Game_A" } ] }
 //
-// "include" appends the objects of another file as children. Objects nest at most 64 levels. Component fields are set by
-// the names their classes register. Every fault names the file and the place; an unreadable
-// file builds nothing, an unknown field or component is reported and skipped.
+// "include" appends the objects of another file as children. Objects nest at most 64 levels. Component fields are set
+// by the names their classes register. Every fault names the file and the place; an unreadable file builds nothing, an
+// unknown field or component is reported and skipped.
 #pragma once
 #include <memory>
 #include <nlohmann/json_fwd.hpp>

@@ -56,15 +56,18 @@ bool initSdlMedia(std::string& error) {
 }
 
 SdlPainter::SdlPainter(SDL_Renderer* r, std::shared_ptr<const ResourceBundle> b)
-    : renderer_(r), bundle_(std::move(b)), textures_(kPictureLimits, destroyTexture), texts_(kTextLimits, destroyTexture) {
+    : renderer_(r),
+      bundle_(std::move(b)),
+      textures_(kPictureLimits, destroyTexture),
+      texts_(kTextLimits, destroyTexture) {
     // The offscreen video driver presents without ever waiting for a frame to be finished,
     // so a GL driver that draws on the CPU queues frame after frame and its memory grows
     // with every one (some 0.2 MB a frame, gigabytes over a playthrough). A display's
     // present paces the frames; offscreen, each frame waits for the one before instead.
     SDL_RendererInfo info{};
     const char* video = SDL_GetCurrentVideoDriver();
-    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl") &&
-        video && std::string_view(video) == "offscreen")
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.name && std::string_view(info.name).starts_with("opengl") && video &&
+        std::string_view(video) == "offscreen")
         finishGl_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
 }
 
@@ -247,7 +250,8 @@ void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
     SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
     SDL_SetTextureAlphaMod(tex, col.a);
     // Screen angles turn clockwise; the game's turn counter-clockwise.
-    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -c.rotation, nullptr, c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+    SDL_RenderCopyExF(renderer_, tex, nullptr, &dst, -c.rotation, nullptr,
+                      c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
 void SdlPainter::drawText(const DrawCommand& c) {
@@ -300,9 +304,7 @@ void SdlPainter::paint(const DrawList& list) {
                 drawQuad(fill, nullptr);
                 break;
             }
-            case DrawCommand::Kind::Sprite:
-                drawQuad(c, texture(c.sprite));
-                break;
+            case DrawCommand::Kind::Sprite: drawQuad(c, texture(c.sprite)); break;
             case DrawCommand::Kind::Text: drawText(c); break;
         }
     }

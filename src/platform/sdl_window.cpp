@@ -36,7 +36,8 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 360, 640};
-        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) Log::write(std::string("display size unknown: ") + SDL_GetError());
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+            Log::write(std::string("display size unknown: ") + SDL_GetError());
         const auto kept = sizeFile_.empty() ? std::nullopt : readWindowSize(sizeFile_, usable.w, usable.h);
         const WindowSize s = kept ? *kept : fittedWindowSize(usable.w, usable.h);
         width = s.width;

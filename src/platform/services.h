@@ -43,12 +43,12 @@ struct Services {
     std::shared_ptr<HttpClient> http;
     std::shared_ptr<Settings> settings;
     std::shared_ptr<const ResourceBundle> resources;  // "myresources", opened by the app
-    std::shared_ptr<AudioBackend> audio;      // music and effect channels
-    std::shared_ptr<SystemServices> system;   // browser, mail, share sheet, store review, language, reachability
-    std::shared_ptr<AdNetwork> ads;           // the ad network
-    std::shared_ptr<PlayerTexts> texts;       // the texts in the player's language; none: as written
-    std::filesystem::path dataDir;          // the save game lives here
-    std::filesystem::path streamingAssets;  // read-only bundles built with the game
+    std::shared_ptr<AudioBackend> audio;              // music and effect channels
+    std::shared_ptr<SystemServices> system;  // browser, mail, share sheet, store review, language, reachability
+    std::shared_ptr<AdNetwork> ads;          // the ad network
+    std::shared_ptr<PlayerTexts> texts;      // the texts in the player's language; none: as written
+    std::filesystem::path dataDir;           // the save game lives here
+    std::filesystem::path streamingAssets;   // read-only bundles built with the game
     bool headless = true;
     bool printLog = true;  // debug builds print the log unless a run asks for quiet
 };

@@ -59,7 +59,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        lastFailure_ = {db ? sqlite3_extended_errcode(db) : rc, db ? sqlite3_system_errno(db) : 0,
+        lastFailure_ = {db ? sqlite3_extended_errcode(db) : rc,
+                        db ? sqlite3_system_errno(db) : 0,
                         {"Open", file.string(), db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)}};
         ++failures_;
         engine::Log::write("SqliteDatabase/Open: （例外）" + lastFailure_.error.cause + ": " + file.string());
@@ -70,8 +71,8 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
     auto modes = Query<JournalMode>(std::string("PRAGMA journal_mode=") + kJournalMode);
     if (!modes.empty() && modes.front().journal_mode != kJournalMode)
-        engine::Log::write(std::string("SqliteDatabase/Open: （例外・通常）") + kJournalModeName + " モードにできません: " +
-                           modes.front().journal_mode);
+        engine::Log::write(std::string("SqliteDatabase/Open: （例外・通常）") + kJournalModeName +
+                           " モードにできません: " + modes.front().journal_mode);
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -87,7 +88,8 @@ void SqliteDatabase::Execute(const std::string& sql, const SqlParams& params) {
 void SqliteDatabase::reportFailure(const char* operation, int code, const std::string& message,
                                    const std::string& sql) {
     ++failures_;
-    lastFailure_ = {code, db_ && code != SQLITE_MISUSE ? sqlite3_system_errno(db_) : 0, {operation, path_.string(), message}};
+    lastFailure_ = {
+        code, db_ && code != SQLITE_MISUSE ? sqlite3_system_errno(db_) : 0, {operation, path_.string(), message}};
     engine::Log::write(std::string("SqliteDatabase/") + operation + ": （例外）" + message + "  SQL = " + sql);
 }
 
@@ -142,8 +144,7 @@ bool SqliteDatabase::Statement::bind(const SqlParams& params, bool borrowTexts) 
                 if constexpr (std::is_same_v<V, std::monostate>) return sqlite3_bind_null(stmt_, index);
                 else if constexpr (std::is_same_v<V, long long>) return sqlite3_bind_int64(stmt_, index, v);
                 else if constexpr (std::is_same_v<V, double>) return sqlite3_bind_double(stmt_, index, v);
-                else
-                    return sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()), keep);
+                else return sqlite3_bind_text(stmt_, index, v.data(), static_cast<int>(v.size()), keep);
             },
             params[i]);
         if (rc != SQLITE_OK) {
@@ -191,9 +192,7 @@ std::string_view SqliteDatabase::Statement::columnName(int column) const {
     return name ? std::string_view(name) : std::string_view();
 }
 
-bool SqliteDatabase::Statement::isNull(int column) const {
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
-}
+bool SqliteDatabase::Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 long long SqliteDatabase::Statement::integerAt(int column) const { return sqlite3_column_int64(stmt_, column); }
 
@@ -231,8 +230,7 @@ bool SqliteTransaction::Failed() const { return db_.failures_ != failuresAtStart
 bool SqliteTransaction::Commit() {
     if (!open_) return false;
     const bool clean = !Failed();
-    if (!clean)
-        engine::Log::write("SqliteDatabase/Commit: （例外）失敗した命令があるため変更を取り消しました");
+    if (!clean) engine::Log::write("SqliteDatabase/Commit: （例外）失敗した命令があるため変更を取り消しました");
     end(clean);
     return !Failed();
 }

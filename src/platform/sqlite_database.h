@@ -202,8 +202,7 @@ std::vector<R> SqliteDatabase::Query(const std::string& sql, const SqlParams& pa
                 [&](auto member) {
                     if constexpr (std::is_same_v<decltype(member), int R::*>)
                         r.*member = static_cast<int>(st.integerAt(column));
-                    else
-                        r.*member = st.textAt(column);
+                    else r.*member = st.textAt(column);
                 },
                 slots[i]->member);
         }

@@ -90,9 +90,9 @@ bool SystemServices::requestReview() {
                                      present(kThanksForRating);
                                  }});
     sheet.choices.push_back({"ReviewNotNow", kNotNow, [this] {
-        record({"reviewDismissed", {}, {}, {}});
-        Log::write("store review: not now");
-    }});
+                                 record({"reviewDismissed", {}, {}, {}});
+                                 Log::write("store review: not now");
+                             }});
     sheetPresenter_(std::move(sheet));
     return true;
 }

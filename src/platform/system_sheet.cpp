@@ -79,7 +79,8 @@ void SystemSheet::present(SheetRequest request) {
         const bool below = i >= row;
         const float width = below ? 300 : (580.0f - 10.0f * static_cast<float>(row - 1)) / static_cast<float>(row);
         const float x = below ? 0 : -290 + width / 2 + static_cast<float>(i) * (width + 10);
-        GameObject* b = placeAdPart(panel, request_.choices[i].name.c_str(), {x, below ? -160.0f : -50.0f}, {width, 90});
+        GameObject* b =
+            placeAdPart(panel, request_.choices[i].name.c_str(), {x, below ? -160.0f : -50.0f}, {width, 90});
         b->addComponent<Image>()->color = kChoice;
         Ref<SystemSheet> self = refAs<SystemSheet>();
         b->addComponent<Button>()->addListener([self, i] {

@@ -20,4 +20,4 @@ struct TestProbes {
 
 void offerTestProbes(TestProbes probes);
 
-}  // namespace engine::web
+}  // namespace engine

@@ -60,8 +60,8 @@ void cutToWidth(const TextPiece& piece, int maxWidth, const MeasureText& measure
     out.back().glue = piece.glue;
 }
 
-void breakParagraph(std::string_view paragraph, int maxWidth, const MeasureText& measure,
-                    const LineBreakRules& rules, std::vector<std::string>& lines) {
+void breakParagraph(std::string_view paragraph, int maxWidth, const MeasureText& measure, const LineBreakRules& rules,
+                    std::vector<std::string>& lines) {
     std::vector<TextPiece> pieces;
     for (auto& p : rules.pieces(paragraph)) {
         if (measure(p.text) > maxWidth) cutToWidth(p, maxWidth, measure, pieces);
@@ -133,7 +133,8 @@ std::vector<TextPiece> LatinLineBreaks::pieces(std::string_view paragraph) const
         }
         std::size_t glueEnd = end;
         while (glueEnd < paragraph.size() && paragraph[glueEnd] == ' ') ++glueEnd;
-        out.push_back({std::string(paragraph.substr(start, end - start)), std::string(paragraph.substr(end, glueEnd - end))});
+        out.push_back(
+            {std::string(paragraph.substr(start, end - start)), std::string(paragraph.substr(end, glueEnd - end))});
         start = i = glueEnd;
     }
     return out;

@@ -132,7 +132,8 @@ Tween::Begin TweenManager::moveLocalYStep(GameObject* o, float y) {
         auto obj = w.lock();
         Vec3 from = obj ? obj->localPosition() : Vec3{};
         return std::function<void(float)>([w, from, y](float t) {
-            if (auto o = w.lock()) o->setLocalPosition({o->localPosition().x, lerp(from.y, y, t), o->localPosition().z});
+            if (auto o = w.lock())
+                o->setLocalPosition({o->localPosition().x, lerp(from.y, y, t), o->localPosition().z});
         });
     };
 }

@@ -65,7 +65,7 @@ bool decodeReference(std::string_view ref, std::string& out) {
         if (digits.empty() || digits.size() > 8) return false;
         std::uint32_t cp = 0;
         for (char c : digits) {
-            int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+            int d = std::isdigit(static_cast<unsigned char>(c))           ? c - '0'
                     : hex && std::isxdigit(static_cast<unsigned char>(c)) ? lowerChar(c) - 'a' + 10
                                                                           : -1;
             if (d < 0) return false;
@@ -89,7 +89,8 @@ std::string decodeEntities(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         if (s[i] == '&') {
             size_t semi = s.find(';', i + 1);
-            if (semi != std::string_view::npos && semi - i <= 10 && decodeReference(s.substr(i + 1, semi - i - 1), out)) {
+            if (semi != std::string_view::npos && semi - i <= 10 &&
+                decodeReference(s.substr(i + 1, semi - i - 1), out)) {
                 i = semi;
                 continue;
             }
@@ -131,9 +132,9 @@ std::string oneLine(std::string_view raw) {
 
 bool isBlockTag(std::string_view name) {
     static constexpr std::array<std::string_view, 31> blocks{
-        "address", "article", "aside", "blockquote", "body", "br", "dd", "div", "dl", "dt", "figcaption",
-        "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li", "main",
-        "nav", "ol", "p", "pre", "section", "table", "tr"};
+        "address", "article", "aside", "blockquote", "body", "br",  "dd",      "div",   "dl", "dt",     "figcaption",
+        "figure",  "footer",  "form",  "h1",         "h2",   "h3",  "h4",      "h5",    "h6", "header", "hr",
+        "li",      "main",    "nav",   "ol",         "p",    "pre", "section", "table", "tr"};
     return std::find(blocks.begin(), blocks.end(), name) != blocks.end() || name == "ul";
 }
 
@@ -267,7 +268,8 @@ WebPage parseWebPage(std::string_view html) {
             std::string closer = "</" + tag.name;
             size_t end = findNoCase(html, closer, i);
             if (end == std::string_view::npos) end = html.size();
-            if (tag.name == "title" && page.title.empty()) page.title = oneLine(decodeEntities(html.substr(i, end - i)));
+            if (tag.name == "title" && page.title.empty())
+                page.title = oneLine(decodeEntities(html.substr(i, end - i)));
             i = end == html.size() ? end : skipPast(html, end, ">");
         }
     }
@@ -314,9 +316,7 @@ constexpr size_t kMaxLinks = 3;
 constexpr float kBodyShare = 0.4f;
 const Color kInk{0.15f, 0.2f, 0.22f, 1};
 
-DrawQuad quadOf(Rect r) {
-    return {{{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}};
-}
+DrawQuad quadOf(Rect r) { return {{{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}}}; }
 
 void addFill(DrawList& out, Rect r, Color c) {
     DrawCommand d;
@@ -399,8 +399,7 @@ void WebView::updateSurface() {
     if (!surface_) return;
     if (visible_ && !html_.empty() && gameObject() && isActiveAndEnabled())
         surface_->show(html_, url_, openLinksExternally, toScreenRect(frame()));
-    else
-        surface_->hide();
+    else surface_->hide();
 }
 
 void WebView::finished(int status, const std::string& body) {
@@ -486,7 +485,8 @@ void WebView::draw(DrawList& out) const {
     const float bodyTop = titleBottom - kPad;
     const float bodyHeight = std::max(0.f, std::min(bodyTop - bodyBottom, f.h * kBodyShare));
     Rect body{f.x + kPad, bodyTop - bodyHeight, f.w - 2 * kPad, bodyHeight};
-    addText(out, body, status_.empty() ? page_.text : shownText(world().services(), status_), 22, status_.empty() ? 0 : 1);
+    addText(out, body, status_.empty() ? page_.text : shownText(world().services(), status_), 22,
+            status_.empty() ? 0 : 1);
 }
 
 bool WebView::raycastHit(Vec2 worldPoint) const { return visible_ && frame().contains(worldPoint); }

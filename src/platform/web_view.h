@@ -101,13 +101,13 @@ private:
 
     std::string url_;
     WebPage page_;
-    std::string html_;  // the loaded page as it came, for the platform's surface
+    std::string html_;    // the loaded page as it came, for the platform's surface
     std::string status_;  // what the panel says while loading or after an error
     bool loading_ = false;
     bool visible_ = false;
     bool hasFrame_ = false;
     Rect frame_;
-    int generation_ = 0;  // a result of an older load is dropped
+    int generation_ = 0;                       // a result of an older load is dropped
     std::unique_ptr<WebViewSurface> surface_;  // made when first needed
     bool surfaceChecked_ = false;
 };

@@ -35,7 +35,8 @@ std::optional<WindowSize> readWindowSize(const std::filesystem::path& file, int 
 }
 
 bool writeWindowSize(const std::filesystem::path& file, WindowSize size) {
-    Result<void> written = writeFileAtomically(file, std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
+    Result<void> written =
+        writeFileAtomically(file, std::to_string(size.width) + " " + std::to_string(size.height) + "\n");
     if (written) return true;
     Log::write("the window size cannot be kept: " + written.error().message());
     return false;

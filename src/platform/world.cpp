@@ -13,7 +13,9 @@
 namespace engine {
 
 World::World(Services services)
-    : services_(std::move(services)), tweens_(std::make_unique<TweenManager>()), posted_(std::make_shared<PostQueue>()) {
+    : services_(std::move(services)),
+      tweens_(std::make_unique<TweenManager>()),
+      posted_(std::make_shared<PostQueue>()) {
     if (services_.ads) services_.ads->attach(*this);
 }
 
@@ -266,7 +268,7 @@ void World::destroyPending() {
         stopRoutinesOf(c.get());
         auto& list = c->gameObject_->components_;
         list.erase(std::remove(list.begin(), list.end(), c), list.end());
-        }
+    }
     auto objs = std::move(pendingDestroy_);
     pendingDestroy_.clear();
     for (auto& w : objs)

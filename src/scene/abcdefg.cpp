@@ -88,12 +88,12 @@ void ABCDEFG::attachActions(engine::GameObject* parent, const std::vector<Object
 }
 
 void ABCDEFG::bindVariant(engine::GameObject* parent, const std::vector<ObjectDataSource>& sources,
-                          const std::string& windowName, const std::string& loggedName,
-                          const std::string& operation) {
+                          const std::string& windowName, const std::string& loggedName, const std::string& operation) {
     auto* window = parent->findChild(windowName);
     if (!window) {
         log(TAG, operation,
-            "（通常）親「" + parent->name() + "」の中に「" + loggedName + "」というオブジェクトは存在しませんでした。スルーします。");
+            "（通常）親「" + parent->name() + "」の中に「" + loggedName +
+                "」というオブジェクトは存在しませんでした。スルーします。");
         return;
     }
     for (const auto& row : sources)
@@ -138,7 +138,8 @@ void ABCDEFG::attachActionsUpitem(engine::GameObject* parent, const std::vector<
             auto* closeUp = parent->findChild(name);
             if (!closeUp) {
                 log(TAG, "attachActionsUpitem",
-                    "（例外・通常）「" + parent->name() + "」配下に「" + row.name + "」というオブジェクトは存在しませんでした。");
+                    "（例外・通常）「" + parent->name() + "」配下に「" + row.name +
+                        "」というオブジェクトは存在しませんでした。");
                 continue;
             }
             const auto parts = closeUp->children();
@@ -243,7 +244,8 @@ const ObjectDataSource* ABCDEFG::tappedRow(engine::GameObject* obj, const std::s
         log(tag, operation, "（例外）タッチされたオブジェクトはDBの中に存在しませんでした。");
         return nullptr;
     }
-    log(tag, operation, "（通常）オブジェクト名「" + obj->name() + "」のaction_dataは「" + row->action_data + "」です。");
+    log(tag, operation,
+        "（通常）オブジェクト名「" + obj->name() + "」のaction_dataは「" + row->action_data + "」です。");
     return row;
 }
 

@@ -62,7 +62,8 @@ void A::useItem(engine::GameObject* obj, const std::string& operation) {
     }
     auto target = itemUseStore.find(obj->name());
     if (target == itemUseStore.end()) {
-        log(TAG, operation, "（例外・通常）Dict「itemUseStore」の中に、「" + obj->name() + "」キーは存在しませんでした。");
+        log(TAG, operation,
+            "（例外・通常）Dict「itemUseStore」の中に、「" + obj->name() + "」キーは存在しませんでした。");
         room_feedback::nothingHappens(world());
         return;
     }
@@ -77,7 +78,9 @@ void A::useItem(engine::GameObject* obj, const std::string& operation) {
     items->ItemUsed(focus);
     needs[item] = true;
     const bool allUsed = std::all_of(needs.begin(), needs.end(), [](const auto& need) { return need.second; });
-    log(TAG, operation, allUsed ? "（通常）必要な全てのアイテムが使用されました。" : "（通常）まだ使用されていないアイテムがあります。");
+    log(TAG, operation,
+        allUsed ? "（通常）必要な全てのアイテムが使用されました。"
+                : "（通常）まだ使用されていないアイテムがあります。");
 }
 
 namespace {

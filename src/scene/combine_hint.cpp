@@ -66,7 +66,8 @@ engine::Routine CombineHint::answerIfUncombined(engine::ObjRef item) {
     co_await engine::nextFrame();
     const ItemController* items = itemController.get();
     engine::GameObject* still = item.get();
-    if (items && still && items->ItemFocusObj.get() == still && inASlot(*items, still)) room_feedback::dontGoTogether(world());
+    if (items && still && items->ItemFocusObj.get() == still && inASlot(*items, still))
+        room_feedback::dontGoTogether(world());
 }
 
 namespace {

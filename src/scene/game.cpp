@@ -49,7 +49,8 @@ std::int64_t wholeSeconds(double seconds) {
 // Adds to the counter without leaving the 32-bit range.
 int saturatingAdd(int total, std::int64_t add) {
     std::int64_t sum = static_cast<std::int64_t>(total) + add;
-    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max());
+    sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
+                                   std::numeric_limits<std::int32_t>::max());
     return static_cast<int>(sum);
 }
 
@@ -136,7 +137,9 @@ void Game::OnEndTransMove(ScreenController* controller, int index) {
     if (upwinController) upwinController->setCurrentScreen(settings[index].name);
     engine::GameObject* page = settings[index].obj.get();
     if (auto* area = page ? page->getComponent<ABCDEFG>() : nullptr) area->OnShowScreen();
-    else logEntry("OnEndTransMove", "（例外）スクリーン「" + settings[index].name + "」にエリアのコントローラーがありません。");
+    else
+        logEntry("OnEndTransMove",
+                 "（例外）スクリーン「" + settings[index].name + "」にエリアのコントローラーがありません。");
 }
 
 void Game::OnBeginPush(UpwinController* /*c*/) {}

@@ -347,7 +347,8 @@ void GameController::showTutorial(bool secondPattern) {
         if (secondPattern) tutorial->patarn2Show();
         else tutorial->Nextbtnhide();
     } else {
-        logEntry(secondPattern ? "TutotialShow2" : "TutotialShow", "（例外）TutorialにTutotialがアタッチされていません。");
+        logEntry(secondPattern ? "TutotialShow2" : "TutotialShow",
+                 "（例外）TutorialにTutotialがアタッチされていません。");
     }
     panel->setParent(world().findRoot("UI"));
 }

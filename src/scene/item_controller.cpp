@@ -103,9 +103,11 @@ void ItemController::ItemGet(engine::GameObject* item, const engine::ObjList& de
     }
     const std::string name = item->name();
     if (isThutorial_bottle == 9 && name == "item_bottle" && isThutorial_syokai != 9)
-        startRoutine(tutorialAfterPause(&GameController::TutotialShow2, kBottleKey, &ItemController::isThutorial_bottle));
+        startRoutine(
+            tutorialAfterPause(&GameController::TutotialShow2, kBottleKey, &ItemController::isThutorial_bottle));
     if (isThutorial_syokai == 9)
-        startRoutine(tutorialAfterPause(&GameController::TutotialShow, kSyokaiKey, &ItemController::isThutorial_syokai));
+        startRoutine(
+            tutorialAfterPause(&GameController::TutotialShow, kSyokaiKey, &ItemController::isThutorial_syokai));
 
     if (openWin) playDecision(world());
     engine::GameObject* button = storeButton(name);

@@ -7,7 +7,8 @@
 namespace {
 
 void logMissing(const std::string& binding, const std::string& what) {
-    engine::Log::write("ProviderInstaller/InstallBindings: （例外）「" + binding + "」" + what + "ので、バインドしません。");
+    engine::Log::write("ProviderInstaller/InstallBindings: （例外）「" + binding + "」" + what +
+                       "ので、バインドしません。");
 }
 
 // A controller is published as the component of its class on the object set in the scene.
@@ -16,7 +17,8 @@ void bindComponent(engine::Bindings& bindings, const std::string& binding, const
     engine::GameObject* obj = holder.get();
     if (!obj) return logMissing(binding, "のオブジェクトが設定されていない");
     engine::Component* c = obj->getComponentByClassName(className);
-    if (!c) return logMissing(binding, "のオブジェクト「" + obj->name() + "」に" + className + "がアタッチされていない");
+    if (!c)
+        return logMissing(binding, "のオブジェクト「" + obj->name() + "」に" + className + "がアタッチされていない");
     bindings.bind(binding, engine::Ref<engine::Component>(c->shared_from_this()));
 }
 

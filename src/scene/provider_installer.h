@@ -7,8 +7,8 @@
 
 class ProviderInstaller : public engine::Component, public engine::SceneInstaller {
 public:
-    engine::ObjRef gameController, itemController, hintController, upwinController, upitemController,
-        screenController, Screen, UpWindow, UpItem, DenyScreen, QueryManager, MyFade;
+    engine::ObjRef gameController, itemController, hintController, upwinController, upitemController, screenController,
+        Screen, UpWindow, UpItem, DenyScreen, QueryManager, MyFade;
 
     void InstallBindings(engine::Bindings& bindings) override;
 };

@@ -63,9 +63,7 @@ engine::GameObject* ScreenController::evacuation() const {
     return s ? s->findChild("Evacuation") : nullptr;
 }
 
-bool ScreenController::validScreen(int index) const {
-    return index >= 0 && index < static_cast<int>(settings.size());
-}
+bool ScreenController::validScreen(int index) const { return index >= 0 && index < static_cast<int>(settings.size()); }
 
 engine::GameObject* ScreenController::pageObject(int index) const {
     return validScreen(index) ? settings[index].obj.get() : nullptr;

@@ -14,9 +14,7 @@ void StatPicture::Start() {
     refresh();
 }
 
-bool StatPicture::covered() const {
-    return (UpWindow && UpWindow->activeSelf()) || (UpItem && UpItem->activeSelf());
-}
+bool StatPicture::covered() const { return (UpWindow && UpWindow->activeSelf()) || (UpItem && UpItem->activeSelf()); }
 
 void StatPicture::Update() {
     const bool now = covered();
@@ -27,7 +25,8 @@ void StatPicture::Update() {
 void StatPicture::refresh() {
     auto* image = gameObject()->getComponent<engine::Image>();
     if (!image || !queryManager) {
-        engine::Log::write("StatPicture/refresh: （例外）「" + gameObject()->name() + "」にImageまたはqueryManagerがありません。");
+        engine::Log::write("StatPicture/refresh: （例外）「" + gameObject()->name() +
+                           "」にImageまたはqueryManagerがありません。");
         return;
     }
     const std::string stat = queryManager->GetObjectData(row);

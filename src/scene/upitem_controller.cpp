@@ -146,7 +146,8 @@ void UpitemController::action(const engine::PointerEvent* data) {
             if (auto result = engine::callMethod(*script, "OptionalTask"); !result.ok)
                 log(TAG, "action", "（例外）OptionalTaskを実行できませんでした。e => " + result.error);
         }
-        if (auto* items = required(itemController, "itemController", TAG, "action")) items->ItemGet(obj, toDelete, true);
+        if (auto* items = required(itemController, "itemController", TAG, "action"))
+            items->ItemGet(obj, toDelete, true);
     } else if (word == "Use") {
         log(TAG, "action", "（通常）アイテムユーズ");
     } else if (word == "Gimmick") {

@@ -18,7 +18,8 @@ public:
     void open(const std::string* objectName);
     void open(const std::string& objectName) { open(&objectName); }
     void close();
-    void do1(engine::GameObject* src, engine::GameObject* dst, Callback onBegin, Callback onComplete, Callback onFailed);
+    void do1(engine::GameObject* src, engine::GameObject* dst, Callback onBegin, Callback onComplete,
+             Callback onFailed);
     engine::GameObject* content(engine::GameObject* parent, const std::string& objectName);
     void rename(const std::string& src, const std::string& dst);
     void action(const engine::PointerEvent* data) override;

@@ -64,8 +64,7 @@ void UpwinController::Start() {
 }
 
 void UpwinController::attachMember(engine::GameObject* obj) {
-    if (obj && engine::hasProperty(*this, obj->name()) &&
-        engine::setProperty(*this, obj->name(), obj->ref()).ok)
+    if (obj && engine::hasProperty(*this, obj->name()) && engine::setProperty(*this, obj->name(), obj->ref()).ok)
         return;
     log("attachMember", "（例外）指定のメンバー変数が存在しませんでした。");
 }
@@ -243,9 +242,9 @@ void UpwinController::attach(engine::GameObject* src, engine::GameObject* dst, s
     const std::string* name = LIFO.empty() ? nullptr : &LIFO.back();
     engine::GameObject* target = content(src, name);
     if (name)
-        log("attach", "（通常）「" + nameOf(src) + "」配下にある" + *name + "を「" + nameOf(dst) + "」配下へ移します。");
-    else
-        log("attach", "（通常）スタック管理配列「LIFO」は空です。");
+        log("attach",
+            "（通常）「" + nameOf(src) + "」配下にある" + *name + "を「" + nameOf(dst) + "」配下へ移します。");
+    else log("attach", "（通常）スタック管理配列「LIFO」は空です。");
 
     if (target && dst) {
         target->setParent(dst);
@@ -258,7 +257,8 @@ void UpwinController::attach(engine::GameObject* src, engine::GameObject* dst, s
     }
     if (name) {
         const std::string missing = *name;  // `name` points into the stack that changes below
-        log("attach", "（例外）" + nameOf(src) + "に" + missing + "が存在しません。スタックから削除して処理を終了します。");
+        log("attach",
+            "（例外）" + nameOf(src) + "に" + missing + "が存在しません。スタックから削除して処理を終了します。");
         if (std::find(LIFO.begin(), LIFO.end(), missing) != LIFO.end()) {
             removeFromLIFO(missing);
             log("attach", "（例外）スタック(LIFO)変更後 => [ \"" + joinedLIFO() + "\" ]");

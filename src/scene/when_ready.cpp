@@ -17,7 +17,8 @@ engine::Routine readyLoop(engine::World& world, engine::Ref<engine::Component> o
     }
     engine::Log::write("「upwinController.windowOK」, 「itemController.isCompleteInit」 未完了");
     co_await engine::nextFrame();
-    GlobalCoroutine::Go(world, readyLoop(world, std::move(owner), std::move(windows), std::move(items), std::move(task)));
+    GlobalCoroutine::Go(world,
+                        readyLoop(world, std::move(owner), std::move(windows), std::move(items), std::move(task)));
 }
 
 }  // namespace

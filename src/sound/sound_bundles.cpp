@@ -15,7 +15,8 @@ bool listed(const std::vector<std::string>& list, const std::string& name) {
 
 // Bundles are files directly in the streaming-assets folder; a name must not lead anywhere else.
 bool plainFileName(const std::string& name) {
-    return !name.empty() && name != "." && name != ".." && name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ void SoundManager::load(const std::string& assetBundleName, BundleKind kind) {
     }
     const std::filesystem::path& folder = world().services().streamingAssets;
     if (folder.empty()) {
-        engine::Log::write("SoundManager: no streaming-assets folder; the sound bundle \"" + assetBundleName + "\" is not loaded");
+        engine::Log::write("SoundManager: no streaming-assets folder; the sound bundle \"" + assetBundleName +
+                           "\" is not loaded");
         return;
     }
     loadingAssetBundleList.push_back(assetBundleName);
@@ -48,7 +50,8 @@ void SoundManager::load(const std::string& assetBundleName, BundleKind kind) {
     if (world().services().headless) {
         // Headless runs are on simulated time and must repeat exactly: the bundle is read at
         // once and arrives, as a loaded bundle does, on the next frame.
-        world().post([done, b = engine::ResourceBundle::open(folder / assetBundleName)]() mutable { done(std::move(b)); });
+        world().post(
+            [done, b = engine::ResourceBundle::open(folder / assetBundleName)]() mutable { done(std::move(b)); });
         return;
     }
     engine::ResourceBundle::openAsync(folder / assetBundleName, world().poster(), done);
@@ -56,10 +59,12 @@ void SoundManager::load(const std::string& assetBundleName, BundleKind kind) {
 
 void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind kind,
                                 const engine::Result<engine::ResourceBundle>& bundle) {
-    loadingAssetBundleList.erase(std::remove(loadingAssetBundleList.begin(), loadingAssetBundleList.end(), assetBundleName),
-                                 loadingAssetBundleList.end());
+    loadingAssetBundleList.erase(
+        std::remove(loadingAssetBundleList.begin(), loadingAssetBundleList.end(), assetBundleName),
+        loadingAssetBundleList.end());
     if (!bundle) {
-        engine::Log::write("SoundManager: the sound bundle \"" + assetBundleName + "\" cannot be opened: " + bundle.error().message());
+        engine::Log::write("SoundManager: the sound bundle \"" + assetBundleName +
+                           "\" cannot be opened: " + bundle.error().message());
         return;
     }
     const engine::ClipUse use = kind == BundleKind::Music ? engine::ClipUse::Music : engine::ClipUse::Effect;
@@ -70,7 +75,8 @@ void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind k
             continue;
         }
         if (!audio_->loadClip(name, *bundle->bytes(name), use, &why, bundle->keepAlive())) {
-            engine::Log::write("SoundManager: the sound \"" + name + "\" in \"" + assetBundleName + "\" cannot be read: " + why);
+            engine::Log::write("SoundManager: the sound \"" + name + "\" in \"" + assetBundleName +
+                               "\" cannot be read: " + why);
             continue;
         }
         registerClip(name, kind);

@@ -66,7 +66,8 @@ void SoundManager::Update() {
 }
 
 double SoundManager::updateDueIn() const {
-    const bool replaying = std::any_of(seSources.begin(), seSources.end(), [](const SoundSource& s) { return s.replays > 0; });
+    const bool replaying =
+        std::any_of(seSources.begin(), seSources.end(), [](const SoundSource& s) { return s.replays > 0; });
     const bool busy = IsFadePlaying || IsFadeStopping || !seRequestQueue.empty() || _fukkiAction || replaying;
     return busy ? 0 : engine::kNeverDue;
 }
@@ -110,7 +111,8 @@ bool SoundManager::playBGM(const std::string& name) {
     audio_->stop(bgmSource.channel);
     lastBgm = name;
     bgmSource.clip = name;
-    if (!audio_->play(bgmSource.channel, name)) engine::Log::write("SoundManager: the music \"" + name + "\" cannot be played");
+    if (!audio_->play(bgmSource.channel, name))
+        engine::Log::write("SoundManager: the music \"" + name + "\" cannot be played");
     if (isPause) pauseChannel(bgmSource);
     bgmClipVol = 1;
     applyBgmVolume(0);
@@ -215,7 +217,8 @@ void SoundManager::startNextRequest() {
         s.replays = plays - 1;
         audio_->setMute(s.channel, volumeSE.mute);
         audio_->setVolume(s.channel, factorOf(name) * volumeSE.vol);
-        if (!audio_->play(s.channel, name)) engine::Log::write("SoundManager: the sound effect \"" + name + "\" cannot be played");
+        if (!audio_->play(s.channel, name))
+            engine::Log::write("SoundManager: the sound effect \"" + name + "\" cannot be played");
         return;
     }
     // Every channel is busy: the request is dropped.

@@ -14,8 +14,8 @@ void SoundManager::ApplyMuteSetting(const std::string& moment) {
     if (!owner_) return;
     const bool silent = adHold_ || mutedBySetting();
     if (silent == isPause) return;
-    engine::Log::write("SoundManager: MUTESETTING " + std::string(mutedBySetting() ? "ON" : "OFF") + " applied " + moment +
-                       (silent ? ": silent" : ": sound on"));
+    engine::Log::write("SoundManager: MUTESETTING " + std::string(mutedBySetting() ? "ON" : "OFF") + " applied " +
+                       moment + (silent ? ": silent" : ": sound on"));
     if (silent) MuteOn();
     else MuteOff();
 }

@@ -90,8 +90,9 @@ TEST_F(AdBannerFailureTest, AFailedLoadIsLoggedStoredAndRaisedOnTheMainLoop) {
     a.pump(3);
     EXPECT_EQ(b->isBannerComplete, BANNER_RESULT::FAILED);
     EXPECT_EQ(b->isRectBannerComplete, RECT_BANNER_RESULT::FAILED);
-    EXPECT_TRUE(a.w.logged("OnAdFailedToLoad  イベントは、広告の読み込みに失敗すると呼び出されます。Message "
-                           "パラメータは、発生した障害のタイプを示します。No fill"));
+    EXPECT_TRUE(
+        a.w.logged("OnAdFailedToLoad  イベントは、広告の読み込みに失敗すると呼び出されます。Message "
+                   "パラメータは、発生した障害のタイプを示します。No fill"));
     EXPECT_TRUE(a.w.logged("OnAdFailedToLoad RECT  イベントは"));
     ASSERT_EQ(heard.size(), 1u);
     EXPECT_EQ(heard[0].first, BANNER_RESULT::FAILED);

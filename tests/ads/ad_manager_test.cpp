@@ -306,7 +306,11 @@ TEST(AdManager, ABadAnswerIsGivenUpOnLikeNoAnswer) {
         {"HTTP 500", [](auto& c) { c.install.fault = own_server::Fault::Http500; }, false, false},
         {"empty body", [](auto& c) { c.install.fault = own_server::Fault::EmptyBody; }, false, false},
         {"malformed JSON", [](auto& c) { c.install.fault = own_server::Fault::MalformedJson; }, true, false},
-        {"only apply", [](auto& c) { c.answer = {{"apply", "1"}}; }, true, true},
+        {"only apply",
+         [](auto& c) {
+             c.answer = {{"apply", "1"}};
+         },
+         true, true},
         {"decimal iriguti_limit_secound", [](auto& c) { c.answer["iriguti_limit_secound"] = "30.5"; }, true, false},
     };
     for (auto& c : cases) {
@@ -395,7 +399,8 @@ TEST(AdManager, ASecondManagerRemovesItselfAndOutsideTheTitleAdsStartDirectly) {
     EXPECT_EQ(r.cover(), nullptr) << "no second cover";
 
     TitleRig other;
-    other.w.scenes->files["Elsewhere"] = R"({"objects": [{"name": "AdManager", "components": [{"type": "AdManager"}]}]})";
+    other.w.scenes->files["Elsewhere"] =
+        R"({"objects": [{"name": "AdManager", "components": [{"type": "AdManager"}]}]})";
     other.launch("Elsewhere");
     other.fast(0.2);
     EXPECT_EQ(other.report(), nullptr) << "no install report outside the title";
@@ -417,8 +422,10 @@ TEST(AdManager, TheInstallReportsOutcomeIsTheDevicesReachability) {
         r.serve(config);
         EXPECT_TRUE(r.system->internetReachable()) << "nothing learnt yet";
         r.launch();
-        ASSERT_TRUE(r.until([&] { return r.w.logged(down ? "自社サーバーに接続できません" : "自社サーバーへリクエスト送信") &&
-                                         (down || r.serverAnswered()); }));
+        ASSERT_TRUE(r.until([&] {
+            return r.w.logged(down ? "自社サーバーに接続できません" : "自社サーバーへリクエスト送信") &&
+                   (down || r.serverAnswered());
+        }));
         r.paced(0.5);
         EXPECT_EQ(r.system->internetReachable(), !down);
     }

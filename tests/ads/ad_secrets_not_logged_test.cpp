@@ -190,7 +190,9 @@ TEST_P(AdSecretsNotLogged, WhileTheGameLoadsAndShowsItsAds) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, AdSecretsNotLogged,
     testing::Values(
-        AdRun{"shown", "{}", kEveryAdShown,
+        AdRun{"shown",
+              "{}",
+              kEveryAdShown,
               {"MyTenjin: アトリビューションに接続しました。", "インタースティシャル表示しました。",
                "リワードビューが開いた"}},
         AdRun{"loads_fail",
@@ -198,8 +200,10 @@ INSTANTIATE_TEST_SUITE_P(
               kEveryAdRefused,
               {"MyTenjin: アトリビューションに接続しました。", "リワード広告の読み込みに失敗しました。",
                "広告の読み込みに失敗すると呼び出されます", "OnAdFailedToLoad"}},
-        AdRun{"shows_fail", R"({"interstitial": {"showFailure": 1}, "rewarded": {"showFailure": 1}})",
-              kEveryAdRefused, {"リワード広告の表示に失敗しました。", "INTERSTITIAL_RESULT === FAILED"}}),
+        AdRun{"shows_fail",
+              R"({"interstitial": {"showFailure": 1}, "rewarded": {"showFailure": 1}})",
+              kEveryAdRefused,
+              {"リワード広告の表示に失敗しました。", "INTERSTITIAL_RESULT === FAILED"}}),
     [](const testing::TestParamInfo<AdRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -74,8 +74,7 @@ own_server::ServerConfig preset(const std::string& name) {
     return c;
 }
 
-const std::string kQuery =
-    "?installsend=1&os=android&version=1.0.1&bundle=com.seasidestudio.villaescape&lang=Japanese";
+const std::string kQuery = "?installsend=1&os=android&version=1.0.1&bundle=com.seasidestudio.villaescape&lang=Japanese";
 
 }  // namespace
 
@@ -93,8 +92,9 @@ TEST(AppInit, TheInstallReportAddressIsExactAndArrivesUnchanged) {
 
     // The shipped address is the domain's, over https; a base written with a slash keeps one.
     r.settings->set("SERVER_URL", "");
-    EXPECT_EQ(AppInit::InstallUrl(*r.w, 9), "https://api.villa.example/app/ensarvenna/init_android.php?installsend=9&os=android"
-                                      "&version=1.0.1&bundle=com.seasidestudio.villaescape&lang=Japanese");
+    EXPECT_EQ(AppInit::InstallUrl(*r.w, 9),
+              "https://api.villa.example/app/ensarvenna/init_android.php?installsend=9&os=android"
+              "&version=1.0.1&bundle=com.seasidestudio.villaescape&lang=Japanese");
     r.settings->set("SERVER_URL", "http://127.0.0.1:9/");
     EXPECT_EQ(AppInit::InstallUrl(*r.w, 1), "http://127.0.0.1:9/app/ensarvenna/init_android.php" + kQuery);
 }
@@ -169,8 +169,17 @@ TEST(AppInit, AFaultyAnswerIsRetriedAfterTenSecondsUntilAValidOneComes) {
         {"HTTP 500", [](auto& c) { c.install.fault = own_server::Fault::Http500; }, false, false, {}},
         {"empty body", [](auto& c) { c.install.fault = own_server::Fault::EmptyBody; }, false, false, {}},
         {"malformed JSON", [](auto& c) { c.install.fault = own_server::Fault::MalformedJson; }, true, false, {}},
-        {"only apply", [](auto& c) { c.answer = {{"apply", "1"}}; }, true, true, {}},
-        {"decimal iriguti_limit_secound", [](auto& c) { c.answer["iriguti_limit_secound"] = "30.5"; }, true, false,
+        {"only apply",
+         [](auto& c) {
+             c.answer = {{"apply", "1"}};
+         },
+         true,
+         true,
+         {}},
+        {"decimal iriguti_limit_secound",
+         [](auto& c) { c.answer["iriguti_limit_secound"] = "30.5"; },
+         true,
+         false,
          {"PAUSE_LIMIT_SECOUND", "MENU_LIMIT_SECOUND", "MENU_LIMIT_COUNT", "ADS_KIDOU", "ADS_RESTRANT", "ADS_IRIGUTI"}},
         {"a number member", [](auto& c) { c.answer["menu_limit_count"] = 3; }, true, false, {}},
         {"not an object", [](auto& c) { c.answer = json::array({"apply"}); }, true, false, {}},

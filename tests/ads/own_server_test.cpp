@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <random>
-#include <thread>
 #include <sstream>
+#include <thread>
 
 #include "own-server/own_server.h"
 
@@ -59,7 +59,8 @@ struct Running {
     bool started = false;
 };
 
-const std::string kReport = "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=Japanese";
+const std::string kReport =
+    "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=Japanese";
 
 }  // namespace
 
@@ -136,13 +137,15 @@ TEST(OwnServerConfig, AJsonFileSetsAnswersFaultsAndThePanel) {
 }
 
 TEST(OwnServerConfig, TheCommandLineAppliesAfterTheConfigFile) {
-    auto file = std::filesystem::temp_directory_path() / ("villa-server-config-" + std::to_string(std::random_device()()) + ".json");
+    auto file = std::filesystem::temp_directory_path() /
+                ("villa-server-config-" + std::to_string(std::random_device()()) + ".json");
     std::ofstream(file) << R"({"preset": "apply", "fault": "500", "port": 9000})";
     ProgramOptions o;
     std::string error;
-    ASSERT_TRUE(parseArguments({"--set", "ads_kidou=9", "--config", file.string(), "--fault", "empty", "--slow", "0.5",
-                                "--panel-fault", "malformed", "--panel-slow", "2", "--unset", "tenjin", "--log", "x.log"},
-                               o, error))
+    ASSERT_TRUE(
+        parseArguments({"--set", "ads_kidou=9", "--config", file.string(), "--fault", "empty", "--slow", "0.5",
+                        "--panel-fault", "malformed", "--panel-slow", "2", "--unset", "tenjin", "--log", "x.log"},
+                       o, error))
         << error;
     std::filesystem::remove(file);
     EXPECT_EQ(o.config.answer["apply"], "1") << "from the file";
@@ -155,9 +158,13 @@ TEST(OwnServerConfig, TheCommandLineAppliesAfterTheConfigFile) {
     EXPECT_DOUBLE_EQ(o.config.panel.slowSeconds, 2);
     EXPECT_EQ(o.logFile, "x.log");
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--port", "http"}, {"--slow"}, {"--set", "novalue"}, {"--fault", "often"}, {"--bogus", "1"},
-        {"--config", "/nonexistent/villa-server.json"}, {"stray"}};
+    const std::vector<std::vector<std::string>> bad = {{"--port", "http"},
+                                                       {"--slow"},
+                                                       {"--set", "novalue"},
+                                                       {"--fault", "often"},
+                                                       {"--bogus", "1"},
+                                                       {"--config", "/nonexistent/villa-server.json"},
+                                                       {"stray"}};
     for (auto& args : bad) {
         ProgramOptions ignored;
         std::string why;
@@ -282,7 +289,8 @@ TEST(OwnServer, ThePortInUseIsReportedNotFatal) {
 // ---------------------------------------------------------------- the program
 
 TEST(OwnServerProgram, TheTestModeServesUntilTerminatedAndLogsRequestsToTheTerminalAndTheLogFile) {
-    auto log = std::filesystem::temp_directory_path() / ("villa-server-" + std::to_string(std::random_device()()) + ".log");
+    auto log =
+        std::filesystem::temp_directory_path() / ("villa-server-" + std::to_string(std::random_device()()) + ".log");
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     posix_spawn_file_actions_t actions;

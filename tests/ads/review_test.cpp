@@ -111,8 +111,8 @@ TEST_F(ReviewTest, TheSheetAsksAndThanksOnlyForARating) {
     for (auto& c : cases) {
         SCOPED_TRACE(c.choice);
         TestWorld fresh;
-        auto system = std::make_shared<engine::SystemServices>(false, settings,
-                                                               [](const std::vector<std::string>&, std::string&) { return true; });
+        auto system = std::make_shared<engine::SystemServices>(
+            false, settings, [](const std::vector<std::string>&, std::string&) { return true; });
         fresh->services().system = system;
         fresh.load("Game", kTappable);
         ReviewManager::Instance(*fresh)->RequestReview();
@@ -193,8 +193,8 @@ TEST_F(ReviewTest, AttributionConnectsOnlyWithAWellFormedKeyAndNeverLogsIt) {
         std::string key;
         bool connects;
     };
-    for (const Case& c : {Case{key, true}, Case{"", false}, Case{"abcdefghijklmnopqrstuvwxyz012345", false},
-                          Case{key + "6", false}}) {
+    for (const Case& c :
+         {Case{key, true}, Case{"", false}, Case{"abcdefghijklmnopqrstuvwxyz012345", false}, Case{key + "6", false}}) {
         SCOPED_TRACE(c.key);
         TestWorld fresh;
         auto s = std::make_shared<engine::Settings>();

@@ -203,8 +203,7 @@ TEST_P(VideoAdsRetryTest, FiveImmediateReloadsThenATenSecondPauseThenTheCycleAga
     auto count = [&] { return c.rewarded ? v->retrycnt.load() : v->interretrycnt.load(); };
     a.pumpSeconds(0.5);
     EXPECT_EQ(a.w.count(c.failure), 6) << "the first load and five reloads";
-    for (int n = 0; n <= 5; ++n)
-        EXPECT_EQ(a.w.count(c.retrying + std::to_string(n) + "回目"), 1) << n;
+    for (int n = 0; n <= 5; ++n) EXPECT_EQ(a.w.count(c.retrying + std::to_string(n) + "回目"), 1) << n;
     EXPECT_EQ(a.w.count(c.retrying + std::string("6回目")), 0);
     EXPECT_EQ(a.w.count(c.stopping), 1);
     EXPECT_EQ(count(), 5);

@@ -88,9 +88,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"BackgroundBeyondADay", "background 1e9\n", false,
                    "line 1: background 1e9: expects a number of seconds from 0 to 86400"},
         // A runaway line is quoted in part, and so is what the runner says about it.
-        ScriptCase{"HugeLineIsCut", "tap " + kHugeName + "\n", false,
-                   "line 1: tap " + kHugeName.substr(0, 196) + "...: there is no object " + kHugeName.substr(0, 181) +
-                       "..."},
+        ScriptCase{
+            "HugeLineIsCut", "tap " + kHugeName + "\n", false,
+            "line 1: tap " + kHugeName.substr(0, 196) + "...: there is no object " + kHugeName.substr(0, 181) + "..."},
         // `absent`: no object of that name at all, whether shown or hidden.
         ScriptCase{"AbsentHolds", "expect scene TitleScene\nexpect absent NoSuchThing\n", true, ""},
         ScriptCase{"AbsentFails", "expect scene TitleScene\nexpect absent StartBtn\n", false,

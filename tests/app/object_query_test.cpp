@@ -49,8 +49,8 @@ TEST_F(FindObjectsTest, NamesAndPathSuffixesFindTheirObjectsInSceneOrder) {
         Paths found;
     };
     const std::vector<Case> cases = {
-        {"input1", {"UI/input1", "w_b_desk_input_box/input1", "w_b_desk_input_box/frame/input1",
-                    "x_w_b_desk_input_box/input1"}},
+        {"input1",
+         {"UI/input1", "w_b_desk_input_box/input1", "w_b_desk_input_box/frame/input1", "x_w_b_desk_input_box/input1"}},
         // A suffix starts at a "/": the look-alike root and the deeper input are not it.
         {"w_b_desk_input_box/input1", {"w_b_desk_input_box/input1"}},
         {"frame/input1", {"w_b_desk_input_box/frame/input1"}},
@@ -129,8 +129,10 @@ TEST_F(FindObjectsTest, LookUpsFollowTheSceneAsItChanges) {
         {"the frame after", [&] { world.frames(1); }},
         {"a scene load", [&] { world.load("Holder", world.scenes->files["Holder"]); }},
     };
-    const std::vector<std::string> names = {"input1", "input2", "case", "inner", "holder", "inner/input1",
-                                            "holder/input1", "Itembox/holder/inner/input1", "case/input1"};
+    const std::vector<std::string> names = {
+        "input1",     "input2",       "case",          "inner",
+        "holder",     "inner/input1", "holder/input1", "Itembox/holder/inner/input1",
+        "case/input1"};
     for (const Step& step : steps) {
         step.run();
         for (const std::string& name : names) {
@@ -160,8 +162,10 @@ protected:
             << sql << ": " << (message ? message : "");
     }
     void seed(const std::string& deskStat) {
-        exec("BEGIN; DROP TABLE IF EXISTS ObjectDataSource; CREATE TABLE ObjectDataSource (name TEXT, stat TEXT);"
-             "INSERT INTO ObjectDataSource VALUES ('b_desk', '" + deskStat + "'), ('w_c_seat', NULL); COMMIT;");
+        exec(
+            "BEGIN; DROP TABLE IF EXISTS ObjectDataSource; CREATE TABLE ObjectDataSource (name TEXT, stat TEXT);"
+            "INSERT INTO ObjectDataSource VALUES ('b_desk', '" +
+            deskStat + "'), ('w_c_seat', NULL); COMMIT;");
     }
 
     test_support::TempFolder folder_;

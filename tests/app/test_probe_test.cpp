@@ -76,8 +76,8 @@ TEST(TestProbe, TheSaveIsReadAsStoredWithTheItemsTakenInRowOrder) {
         EXPECT_EQ(read()["stats"], nlohmann::json::object()) << "a file without the game's tables";
         db.CreateTable<ObjectDataSource>();
         const std::vector<std::vector<std::string>> rows = {
-            {"item_cork", "AVAILABLE", "Get"},  {"a_table", "OPEN", "Win"},       {"item_bottle", "USED", "Get"},
-            {"item_cloth", "AVAILABLE", "Get"}, {"a_chair", "AVAILABLE", "Win"},  {"item_key", "NOT_AVAILABLE", "Get"},
+            {"item_cork", "AVAILABLE", "Get"},  {"a_table", "OPEN", "Win"},      {"item_bottle", "USED", "Get"},
+            {"item_cloth", "AVAILABLE", "Get"}, {"a_chair", "AVAILABLE", "Win"}, {"item_key", "NOT_AVAILABLE", "Get"},
         };
         for (const auto& r : rows)
             db.Execute("INSERT INTO ObjectDataSource (name, stat, action_data) VALUES (?, ?, ?)", r[0], r[1], r[2]);

@@ -15,15 +15,17 @@
 
 #include "bench_app.h"
 #include "data/query_manager.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double micros(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::micro>(b - a).count(); }
+double micros(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::micro>(b - a).count();
+}
 
 double percentile(std::vector<double> samples, double p) {
     std::sort(samples.begin(), samples.end());

@@ -122,7 +122,8 @@ public:
                 if (it == loaded.end()) {
                     SDL_Texture* tex = nullptr;
                     if (auto bytes = bundle.bytes(c.sprite))
-                        tex = IMG_LoadTexture_RW(renderer, SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+                        tex = IMG_LoadTexture_RW(renderer,
+                                                 SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
                     if (tex) {
                         SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
                         owned_.push_back(tex);
@@ -136,9 +137,12 @@ public:
             } else if (fontBytes && !c.text.empty()) {
                 int size = std::max(6, static_cast<int>(std::lround(c.fontSize)));
                 TTF_Font*& f = fonts_[size];
-                if (!f) f = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes->data(), static_cast<int>(fontBytes->size())), 1, size);
+                if (!f)
+                    f = TTF_OpenFontRW(SDL_RWFromConstMem(fontBytes->data(), static_cast<int>(fontBytes->size())), 1,
+                                       size);
                 SDL_Color col{ch(c.color.r), ch(c.color.g), ch(c.color.b), ch(c.color.a)};
-                SDL_Surface* text = f ? TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), col, std::max(1, dst.w)) : nullptr;
+                SDL_Surface* text =
+                    f ? TTF_RenderUTF8_Blended_Wrapped(f, c.text.c_str(), col, std::max(1, dst.w)) : nullptr;
                 if (!text) continue;
                 SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, text);
                 SDL_Rect at{dst.x, dst.y, text->w, text->h};

@@ -17,9 +17,9 @@
 #include "bench_app.h"
 #include "data/http_csv_loader.h"
 #include "data/records.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/resource_bundle.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 namespace {
@@ -82,13 +82,16 @@ std::vector<std::string> tableSchemas(const std::filesystem::path& file) {
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v2(db, "SELECT sql FROM sqlite_master WHERE name IN ('ObjectDataSource', 'ProgressDataSource')",
                            -1, &st, nullptr) == SQLITE_OK)
-        while (sqlite3_step(st) == SQLITE_ROW) out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     sqlite3_close(db);
     return out;
 }
 
-bool exec(sqlite3* db, const std::string& sql) { return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 sqlite3* openBare(const std::filesystem::path& file) {
     sqlite3* db = nullptr;

@@ -34,8 +34,8 @@ TEST(ContentCheck, CatchesBrokenMasterData) {
     auto report = checkContent({dir, scratch.folder / "no-assets"});
     std::string all;
     for (auto& p : report.problems) all += p + "\n";
-    for (const char* expected : {"item_a twice", "section \"Z\" is no area", "unknown action \"Jump\"",
-                                 "no row item_0", "hint 7 has no text", "holds 14 items at once", "myresources"})
+    for (const char* expected : {"item_a twice", "section \"Z\" is no area", "unknown action \"Jump\"", "no row item_0",
+                                 "hint 7 has no text", "holds 14 items at once", "myresources"})
         EXPECT_NE(all.find(expected), std::string::npos) << expected << "\n" << all;
 }
 

@@ -61,53 +61,79 @@ const SaveState kStates[] = {
     {"PreferencesEmpty", true, [](SaveGame& g) { writeBytes(g.prefs(), ""); }, {}, Expect::Kept},
     {"PreferencesGarbage", true, [](SaveGame& g) { writeBytes(g.prefs(), randomBytes(300)); }, {}, Expect::Kept},
     {"PreferencesOfANewerFormat", true, [](SaveGame& g) { writeBytes(g.prefs(), kNewerPrefs); }, {}, Expect::Kept},
-    {"ZeroLengthDatabase", true,
+    {"ZeroLengthDatabase",
+     true,
      [](SaveGame& g) {
          removeJournals(g);
          writeBytes(g.db(), "");
      },
-     {}, Expect::FreshSeed},
-    {"TruncatedDatabase", true,
+     {},
+     Expect::FreshSeed},
+    {"TruncatedDatabase",
+     true,
      [](SaveGame& g) {
          removeJournals(g);
          writeBytes(g.db(), fileBytes(g.db()).substr(0, 8192));
      },
-     {}, Expect::ErrorScreen, "The save game cannot be read"},
-    {"RandomBytesForADatabase", true,
+     {},
+     Expect::ErrorScreen,
+     "The save game cannot be read"},
+    {"RandomBytesForADatabase",
+     true,
      [](SaveGame& g) {
          removeJournals(g);
          writeBytes(g.db(), randomBytes(40960));
      },
-     {}, Expect::ErrorScreen, "The save game cannot be read"},
-    {"DamagedHeader", true,
+     {},
+     Expect::ErrorScreen,
+     "The save game cannot be read"},
+    {"DamagedHeader",
+     true,
      [](SaveGame& g) {
          removeJournals(g);
          std::string bytes = fileBytes(g.db());
          bytes.replace(0, 16, "not a save file!");
          writeBytes(g.db(), bytes);
      },
-     {}, Expect::ErrorScreen, "The save game cannot be read"},
-    {"ReadOnlyFolderWithASave", true, {},
-     [](auto& vfs) { vfs.fail(Op::Create, SQLITE_CANTOPEN, EACCES); }, Expect::ErrorScreen,
+     {},
+     Expect::ErrorScreen,
+     "The save game cannot be read"},
+    {"ReadOnlyFolderWithASave",
+     true,
+     {},
+     [](auto& vfs) { vfs.fail(Op::Create, SQLITE_CANTOPEN, EACCES); },
+     Expect::ErrorScreen,
      "The save folder cannot be written"},
-    {"ReadOnlyFolderWithoutASave", false, {},
-     [](auto& vfs) { vfs.fail(Op::Create, SQLITE_CANTOPEN, EACCES); }, Expect::ErrorScreen,
+    {"ReadOnlyFolderWithoutASave",
+     false,
+     {},
+     [](auto& vfs) { vfs.fail(Op::Create, SQLITE_CANTOPEN, EACCES); },
+     Expect::ErrorScreen,
      "The save folder cannot be written"},
-    {"FullDiskAtFirstLaunch", false, {}, [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); },
-     Expect::ErrorScreen, "The disk is full"},
+    {"FullDiskAtFirstLaunch",
+     false,
+     {},
+     [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); },
+     Expect::ErrorScreen,
+     "The disk is full"},
     // Booting a kept game reads only: it starts, and each step it cannot save says so.
     // A kill between the restart's two drops: the player asked for a new game, and gets it.
-    {"RestartCutBetweenItsDrops", true,
+    {"RestartCutBetweenItsDrops",
+     true,
      [](SaveGame& g) {
          dropProgressTable(g);
          writeBytes(g.prefs(), kRestartAskedPrefs);
      },
-     {}, Expect::FreshSeed},
+     {},
+     Expect::FreshSeed},
     // Half a game with no restart asked for is damage: kept for the player to decide on.
-    {"OneTableGoneWithoutARestart", true, [](SaveGame& g) { dropProgressTable(g); }, {}, Expect::ErrorScreen,
+    {"OneTableGoneWithoutARestart",
+     true,
+     [](SaveGame& g) { dropProgressTable(g); },
+     {},
+     Expect::ErrorScreen,
      "The save game cannot be read"},
-    {"FullDiskWithAGameUnderWay", true, {}, [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); },
-     Expect::Kept},
+    {"FullDiskWithAGameUnderWay", true, {}, [](auto& vfs) { vfs.fail(Op::Write, SQLITE_FULL, ENOSPC); }, Expect::Kept},
 };
 
 class BootOverSaveStates : public ::testing::TestWithParam<SaveState> {};

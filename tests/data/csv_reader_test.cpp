@@ -61,16 +61,24 @@ TEST(ParseCSV, QuotingAndLineBreaks) {
 
 TEST(ParseCSV, Utf8TextAndUnicodeBlanks) {
     const ParseCase cases[] = {
-        {"Japanese fields", "ヒント1,\"鍵は、箱の中\"\r\nヒント2,次へ", {{"ヒント1", "鍵は、箱の中"}, {"ヒント2", "次へ"}}},
+        {"Japanese fields",
+         "ヒント1,\"鍵は、箱の中\"\r\nヒント2,次へ",
+         {{"ヒント1", "鍵は、箱の中"}, {"ヒント2", "次へ"}}},
         {"a multi-byte last character", "a,あ", {{"a", "あ"}}},
         {"an ideographic space inside a field stays", "全角　スペース", {{"全角　スペース"}}},
         {"Unicode spaces after a break are dropped",
-         "a\n\u3000\u00A0\u2003\u2028\u2029\u0085\u200A\u205F\u202F\u1680b", {{"a"}, {"b"}}},
+         "a\n\u3000\u00A0\u2003\u2028\u2029\u0085\u200A\u205F\u202F\u1680b",
+         {{"a"}, {"b"}}},
         {"a lone ideographic space gives no rows", "\u3000", {}},
         {"a lone no-break space gives no rows", "\u00A0", {}},
         // à is C3 A0 and ą is C4 85: their second bytes are not spaces.
         {"characters whose bytes look like spaces are kept", "a\nàą,\u00E0", {{"a"}, {"àą", "à"}}},
-        {"a stray byte after a break is not a space", "a\n\xA0" "b", {{"a"}, {"\xA0" "b"}}},
+        {"a stray byte after a break is not a space",
+         "a\n\xA0"
+         "b",
+         {{"a"},
+          {"\xA0"
+           "b"}}},
         {"a cut-off sequence at the end is kept", "a,\xE3\x81", {{"a", "\xE3\x81"}}},
         {"a quoted Japanese part with a doubled quote", "\"「鍵」\"\"だ\"\"\"", {{"「鍵」\"だ\""}}},
     };

@@ -1,12 +1,12 @@
 // Shared fixtures of the data store tests: a temporary folder and a log capture.
 #pragma once
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 #include <vector>
 
 #include "platform/log.h"
@@ -56,9 +56,8 @@ public:
     // Entries that contain `part`.
     size_t count(std::string_view part) const {
         std::lock_guard lock(mutex_);
-        return static_cast<size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const std::string& e) {
-            return e.find(part) != std::string::npos;
-        }));
+        return static_cast<size_t>(std::count_if(
+            entries_.begin(), entries_.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
     }
     bool contains(std::string_view part) const { return count(part) > 0; }
     void clear() {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "data/records.h"
-#include "platform/sqlite_database.h"
 #include "data_test_support.h"
+#include "platform/sqlite_database.h"
 
 namespace {
 
@@ -51,23 +51,31 @@ struct ObjectCase {
 
 TEST_F(ImporterTest, ObjectTextsBecomeRowsInLineOrder) {
     const ObjectCase cases[] = {
-        {"plain LF", kHeader + "\nドア,a_door,NOT_OPEN,A,Win,x\n鍵,item_key,NOT_AVAILABLE,B,Get,y",
+        {"plain LF",
+         kHeader + "\nドア,a_door,NOT_OPEN,A,Win,x\n鍵,item_key,NOT_AVAILABLE,B,Get,y",
          {{"ドア", "a_door", "NOT_OPEN", "A", "Win", "x"}, {"鍵", "item_key", "NOT_AVAILABLE", "B", "Get", "y"}}},
-        {"CRLF with a final line end", kHeader + "\r\nj,a,S,A,Win,t\r\nk,b,S,A,Win,u\r\n",
+        {"CRLF with a final line end",
+         kHeader + "\r\nj,a,S,A,Win,t\r\nk,b,S,A,Win,u\r\n",
          {{"j", "a", "S", "A", "Win", "t"}, {"k", "b", "S", "A", "Win", "u"}}},
-        {"CR alone", kHeader + "\rj,a,S,A,Win,t\rk,b,S,A,Win,u\r",
+        {"CR alone",
+         kHeader + "\rj,a,S,A,Win,t\rk,b,S,A,Win,u\r",
          {{"j", "a", "S", "A", "Win", "t"}, {"k", "b", "S", "A", "Win", "u"}}},
-        {"mixed line ends", kHeader + "\nj,a,S,A,Win,t\r\nk,b,S,A,Win,u\rl,c,S,A,Win,v",
+        {"mixed line ends",
+         kHeader + "\nj,a,S,A,Win,t\r\nk,b,S,A,Win,u\rl,c,S,A,Win,v",
          {{"j", "a", "S", "A", "Win", "t"}, {"k", "b", "S", "A", "Win", "u"}, {"l", "c", "S", "A", "Win", "v"}}},
-        {"quoted fields lose their quotes", kHeader + "\n\"j\",\"a\",\"S\",A,Win,\"\"\"t\"\"\"",
+        {"quoted fields lose their quotes",
+         kHeader + "\n\"j\",\"a\",\"S\",A,Win,\"\"\"t\"\"\"",
          {{"j", "a", "S", "A", "Win", "t"}}},
         {"a cell of two quotes stays", kHeader + "\nj,a,S,A,Win,\"\"", {{"j", "a", "S", "A", "Win", "\"\""}}},
-        {"inner doubled quotes stay doubled", kHeader + "\nj,a,S,A,Win,\"say \"\"hi\"\"@ bye\"",
+        {"inner doubled quotes stay doubled",
+         kHeader + "\nj,a,S,A,Win,\"say \"\"hi\"\"@ bye\"",
          {{"j", "a", "S", "A", "Win", "say \"\"hi\"\"@ bye"}}},
         {"a quote-only cell becomes empty", kHeader + "\nj,a,S,A,Win,\"\"\"", {{"j", "a", "S", "A", "Win", ""}}},
-        {"fields beyond the table are ignored", kHeader + "\nj,a,S,A,Win,t,extra,more",
+        {"fields beyond the table are ignored",
+         kHeader + "\nj,a,S,A,Win,t,extra,more",
          {{"j", "a", "S", "A", "Win", "t"}}},
-        {"no quote handling: commas always split", kHeader + "\nj,a,S,A,Win,\"x,y\"",
+        {"no quote handling: commas always split",
+         kHeader + "\nj,a,S,A,Win,\"x,y\"",
          {{"j", "a", "S", "A", "Win", "x"}}},
     };
     for (const auto& c : cases) {
@@ -112,9 +120,10 @@ TEST_F(ImporterTest, HeaderOnlyOrEmptyTextsInsertNothingAndStillComplete) {
 }
 
 TEST_F(ImporterTest, ProgressAndSaveTextsStoreIntegersInIntegerColumns) {
-    ASSERT_TRUE(loader->ViewCSV("object_name,clear_stat,is_hint,isclear,hint_no\nitem_key,AVAILABLE,9,9,4\n"
-                                "a_door,\"OPEN\",9,1,\"5\"",
-                                "ProgressDataSource"));
+    ASSERT_TRUE(
+        loader->ViewCSV("object_name,clear_stat,is_hint,isclear,hint_no\nitem_key,AVAILABLE,9,9,4\n"
+                        "a_door,\"OPEN\",9,1,\"5\"",
+                        "ProgressDataSource"));
     auto steps = db->Query<ProgressDataSource>("SELECT * FROM ProgressDataSource");
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[0].object_name, "item_key");
@@ -146,8 +155,9 @@ TEST_F(ImporterTest, AShortLineGetsNullsAndOneLogEntryNamingIt) {
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1].name, "short");
     EXPECT_EQ(rows[1].stat, "OPEN");
-    auto nulls = db->Query<Text>("SELECT typeof(section_data) || typeof(trigger_data) AS label FROM ObjectDataSource "
-                                 "WHERE name = 'short'");
+    auto nulls = db->Query<Text>(
+        "SELECT typeof(section_data) || typeof(trigger_data) AS label FROM ObjectDataSource "
+        "WHERE name = 'short'");
     ASSERT_EQ(nulls.size(), 1u);
     EXPECT_EQ(nulls[0].label, "nullnull");
     EXPECT_EQ(log.count("HttpCsvLoader/ViewCSV"), 1u);
@@ -208,11 +218,12 @@ TEST_F(ImporterTest, AHandlerCanStartTheNextImport) {
 
 TEST_F(ImporterTest, AFailingInsertRollsBackTheWholeText) {
     db->DropTable<ObjectDataSource>();
-    db->Execute("CREATE TABLE ObjectDataSource (id INTEGER PRIMARY KEY, name_jp TEXT, name TEXT UNIQUE, stat TEXT, "
-                "section_data TEXT, action_data TEXT, trigger_data TEXT)");
+    db->Execute(
+        "CREATE TABLE ObjectDataSource (id INTEGER PRIMARY KEY, name_jp TEXT, name TEXT UNIQUE, stat TEXT, "
+        "section_data TEXT, action_data TEXT, trigger_data TEXT)");
     LogCapture log;
-    EXPECT_FALSE(loader->ViewCSV(kHeader + "\nj,a,S,A,Win,t\nj,b,S,A,Win,t\nj,a,S,A,Win,t\nj,c,S,A,Win,t",
-                                 "ObjectDataSource"));
+    EXPECT_FALSE(
+        loader->ViewCSV(kHeader + "\nj,a,S,A,Win,t\nj,b,S,A,Win,t\nj,a,S,A,Win,t\nj,c,S,A,Win,t", "ObjectDataSource"));
     EXPECT_TRUE(objects().empty());
     EXPECT_TRUE(raised.empty());
     EXPECT_TRUE(log.contains("UNIQUE constraint failed"));

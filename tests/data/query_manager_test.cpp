@@ -4,8 +4,8 @@
 
 #include "data/milestone.h"
 #include "data/records.h"
-#include "platform/sqlite_database.h"
 #include "data_test_support.h"
+#include "platform/sqlite_database.h"
 
 namespace {
 
@@ -33,9 +33,10 @@ protected:
     }
     void addStep(const std::string& object, const std::string& clearStat, int isclear = 9, int hintNo = 1,
                  int isHint = 9) {
-        db->Execute("INSERT INTO ProgressDataSource (object_name, clear_stat, is_hint, isclear, hint_no) "
-                    "VALUES (?, ?, ?, ?, ?)",
-                    object, clearStat, isHint, isclear, hintNo);
+        db->Execute(
+            "INSERT INTO ProgressDataSource (object_name, clear_stat, is_hint, isclear, hint_no) "
+            "VALUES (?, ?, ?, ?, ?)",
+            object, clearStat, isHint, isclear, hintNo);
     }
     ProgressDataSource step(int id) {
         auto rows = db->Query<ProgressDataSource>("SELECT * FROM ProgressDataSource WHERE id = ?", id);
@@ -103,13 +104,13 @@ TEST_F(QueryManagerTest, GetObjectDataAllMapsNamesToStats) {
 TEST_F(QueryManagerTest, EachWriteMarksTheEarliestPendingStepThenOnlyTheStat) {
     addObject("item_bottle", "NOT_AVAILABLE");
     addObject("other", "NOT_OPEN");
-    addStep("other", "OPEN");               // 1
-    addStep("other", "OPEN");               // 2
-    addStep("item_bottle", "AVAILABLE");    // 3
-    addStep("other", "OPEN");               // 4
-    addStep("item_bottle", "DONE", 1);      // 5, already done
-    addStep("other", "OPEN");               // 6
-    addStep("item_bottle", "USED");         // 7
+    addStep("other", "OPEN");             // 1
+    addStep("other", "OPEN");             // 2
+    addStep("item_bottle", "AVAILABLE");  // 3
+    addStep("other", "OPEN");             // 4
+    addStep("item_bottle", "DONE", 1);    // 5, already done
+    addStep("other", "OPEN");             // 6
+    addStep("item_bottle", "USED");       // 7
 
     LogCapture log;
     // The word written does not have to match the step's clear_stat.
@@ -247,7 +248,8 @@ TEST_F(QueryManagerTest, HintLocksReadAndUnlockByNumber) {
     LogCapture log;
     qm->UpdProgressHint(4);
     EXPECT_EQ(log.entries(),
-              std::vector<std::string>{"UpdProgressHint query === UPDATE ProgressDataSource SET is_hint = 1 WHERE hint_no = 4"});
+              std::vector<std::string>{
+                  "UpdProgressHint query === UPDATE ProgressDataSource SET is_hint = 1 WHERE hint_no = 4"});
     EXPECT_EQ(step(1).is_hint, 1);
     EXPECT_EQ(step(2).is_hint, 1);
     EXPECT_EQ(step(3).is_hint, 9);

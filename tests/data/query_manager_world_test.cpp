@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "data/query_manager.h"
-#include "platform/sqlite_database.h"
 #include "data_test_support.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
+#include "platform/sqlite_database.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"

@@ -29,8 +29,8 @@ bool until(SaveGame& game, const std::string& part, double seconds = 10) {
 
 // The steps of a fresh game: every one pending, numbered from 1, none twice.
 void expectAFreshGame(const SaveGame& game) {
-    EXPECT_TRUE(game.holdsTheMasterRows()) << game.rows("ObjectDataSource") << " objects, "
-                                           << game.rows("ProgressDataSource") << " steps";
+    EXPECT_TRUE(game.holdsTheMasterRows())
+        << game.rows("ObjectDataSource") << " objects, " << game.rows("ProgressDataSource") << " steps";
     EXPECT_EQ(sqlOn(game.db(), "SELECT count(*) FROM ProgressDataSource WHERE isclear = 9"),
               std::to_string(masterRows("PROGRESS")));
     EXPECT_EQ(sqlOn(game.db(), "SELECT max(id) FROM ProgressDataSource"), std::to_string(masterRows("PROGRESS")));

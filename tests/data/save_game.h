@@ -130,8 +130,9 @@ public:
         ASSERT_EQ(boot(), Outcome::Title);
         quit();
         sqlOn(db(), "UPDATE ObjectDataSource SET stat = 'AVAILABLE' WHERE name = 'item_cork'");
-        sqlOn(db(), "UPDATE ProgressDataSource SET isclear = 1 WHERE id = (SELECT min(id) FROM ProgressDataSource "
-                    "WHERE object_name = 'item_cork')");
+        sqlOn(db(),
+              "UPDATE ProgressDataSource SET isclear = 1 WHERE id = (SELECT min(id) FROM ProgressDataSource "
+              "WHERE object_name = 'item_cork')");
         ASSERT_EQ(stat("item_cork"), "AVAILABLE");
     }
 

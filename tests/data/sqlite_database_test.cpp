@@ -71,9 +71,9 @@ TEST_F(SqliteDatabaseTest, CreatesTheTableFromTheRecordInFieldOrder) {
     db->CreateTable<ProgressDataSource>();
     auto columns = db->Query<TableColumn>("SELECT name, type, pk FROM pragma_table_info('ProgressDataSource')");
     ASSERT_EQ(columns.size(), 6u);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"id", "INTEGER"},         {"object_name", "TEXT"}, {"clear_stat", "TEXT"},
-        {"is_hint", "INTEGER"},    {"isclear", "INTEGER"},  {"hint_no", "INTEGER"}};
+    const std::vector<std::pair<std::string, std::string>> expected = {{"id", "INTEGER"},      {"object_name", "TEXT"},
+                                                                       {"clear_stat", "TEXT"}, {"is_hint", "INTEGER"},
+                                                                       {"isclear", "INTEGER"}, {"hint_no", "INTEGER"}};
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(columns[i].name, expected[i].first);
         EXPECT_EQ(columns[i].type, expected[i].second);
@@ -315,7 +315,7 @@ TEST_F(SqliteDatabaseTest, APreparedStatementRunsAgainWithNewParameters) {
     LogCapture log;
     SqlitePrepared insert(*db, "INSERT INTO Probe (number, label) VALUES (?, ?)");
     insert.Execute({1LL, std::string("one")});
-    insert.Execute({2LL});  // fewer parameters: the label is NULL, not the last run's
+    insert.Execute({2LL});                      // fewer parameters: the label is NULL, not the last run's
     insert.Execute({3LL, std::string("one")});  // breaks the unique label
     insert.Execute({4LL, std::string("four")});
     auto rows = db->Query<Probe>("SELECT number, label FROM Probe ORDER BY number");

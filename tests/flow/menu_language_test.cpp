@@ -70,7 +70,9 @@ screenshot title-after-restart
         std::vector<std::string> shown, notShown;
     } sights[] = {
         {"english", {"Language: English", "Back to title", "Sound: on", "Seaside Villa"}, {"言語：日本語"}},
-        {"japanese", {"言語：日本語", "タイトルへ戻る", "サウンド：オン", "海辺の別荘"}, {"Back to title", "Seaside Villa"}},
+        {"japanese",
+         {"言語：日本語", "タイトルへ戻る", "サウンド：オン", "海辺の別荘"},
+         {"Back to title", "Seaside Villa"}},
         {"english-again", {"Language: English", "Back to title"}, {"タイトルへ戻る"}},
         {"title-after-relaunch", {"スタート"}, {"Start"}},
         {"title-after-restart", {"スタート"}, {"Start"}},

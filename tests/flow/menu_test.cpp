@@ -14,11 +14,11 @@
 #include "data/query_manager.h"
 #include "data/records.h"
 #include "data/singleton.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
 #include "platform/resource_bundle.h"
 #include "platform/resource_bundle_writer.h"
+#include "platform/sqlite_database.h"
 #include "platform/ui/button.h"
 #include "scene/game_controller.h"
 #include "sound/sound_manager.h"
@@ -239,8 +239,8 @@ struct MenuRestartTest : MenuTest {
         engine::ResourceBundleWriter writer;
         std::string error;
         for (const char* sheet : {"OBJECTDATA", "PROGRESS"})
-            ASSERT_TRUE(writer.add(sheet, engine::AssetKind::Text, readFile(contentDir() / "master" / (std::string(sheet) + ".csv")),
-                                   &error))
+            ASSERT_TRUE(writer.add(sheet, engine::AssetKind::Text,
+                                   readFile(contentDir() / "master" / (std::string(sheet) + ".csv")), &error))
                 << error;
         ASSERT_TRUE(writer.write(a.w.folder / "myresources", &error)) << error;
         auto bundle = engine::ResourceBundle::open(a.w.folder / "myresources");

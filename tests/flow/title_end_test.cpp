@@ -37,8 +37,9 @@ std::string contentScene(const std::string& name) {
 std::string titleScene() {
     nlohmann::json scene = nlohmann::json::parse(contentScene("TitleScene"));
     auto& objects = scene["objects"];
-    objects.erase(std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "AdManager"; }),
-                  objects.end());
+    objects.erase(
+        std::remove_if(objects.begin(), objects.end(), [](const auto& o) { return o["name"] == "AdManager"; }),
+        objects.end());
     return scene.dump();
 }
 
@@ -226,7 +227,8 @@ TEST(StagenumTest, ShowsThePictureOfThisStageAndKeepsItsOwnWhenTheListIsShort) {
         const char* sprite;
         bool complaint;
     };
-    for (Case c : {Case{2, "stagenum_2", false}, Case{1, "stagenum_1", false}, Case{4, "own", true}, Case{0, "own", true}}) {
+    for (Case c :
+         {Case{2, "stagenum_2", false}, Case{1, "stagenum_1", false}, Case{4, "own", true}, Case{0, "own", true}}) {
         TestWorld w;
         w.load("Game", R"({"objects":[
             {"name":"Controller","children":[{"name":"GameController","components":[{"type":"GameController","StageNo":)" +

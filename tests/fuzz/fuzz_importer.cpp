@@ -6,8 +6,8 @@
 
 #include "data/http_csv_loader.h"
 #include "data/records.h"
-#include "platform/sqlite_database.h"
 #include "platform/log.h"
+#include "platform/sqlite_database.h"
 #include "platform/world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -16,7 +16,8 @@ std::vector<char32_t> codePoints(const std::string& s) {
         const unsigned char lead = static_cast<unsigned char>(s[i]);
         const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
         char32_t c = len == 1 ? lead : lead & (0x7F >> len);
-        for (std::size_t k = 1; k < len && i + k < s.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        for (std::size_t k = 1; k < len && i + k < s.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         out.push_back(c);
         i += len;
     }
@@ -44,8 +45,8 @@ TEST(Glyphs, EveryCharacterOfEveryTextTableHasAGlyphInItsFace) {
             if ((name == "font") != japanese) continue;
             for (char32_t c : codePoints(text))
                 if (c != '\n' && !TTF_GlyphIsProvided32(face, c))
-                    ADD_FAILURE() << name << " has no glyph U+" << std::hex << static_cast<unsigned>(c) << " of \"" << text
-                                  << "\"";
+                    ADD_FAILURE() << name << " has no glyph U+" << std::hex << static_cast<unsigned>(c) << " of \""
+                                  << text << "\"";
         }
     };
     const auto table = engine::loadTextTables(*bundle);

@@ -17,7 +17,7 @@ namespace {
 
 struct FrameStats {
     double meanLuma = 0;
-    double spread = 0;   // standard deviation of the luma over the frame
+    double spread = 0;  // standard deviation of the luma over the frame
     int distinctColours = 0;
 };
 

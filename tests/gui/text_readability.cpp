@@ -22,7 +22,9 @@ double linear(unsigned char c) {
     const double v = c / 255.0;
     return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
 }
-double luminance(const unsigned char c[3]) { return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]); }
+double luminance(const unsigned char c[3]) {
+    return 0.2126 * linear(c[0]) + 0.7152 * linear(c[1]) + 0.0722 * linear(c[2]);
+}
 
 bool isLarge(const DrawCommand& c) { return c.fontSize >= 42 || (c.bold && c.fontSize >= 33); }
 
@@ -81,8 +83,8 @@ engine::Rect blockRect(const DrawCommand& c, const engine::SdlPainter::TextBlock
 }
 
 bool inside(const engine::Rect& inner, const engine::Rect& outer) {
-    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack && inner.x + inner.w <= outer.x + outer.w + kSlack &&
-           inner.y + inner.h <= outer.y + outer.h + kSlack;
+    return inner.x >= outer.x - kSlack && inner.y >= outer.y - kSlack &&
+           inner.x + inner.w <= outer.x + outer.w + kSlack && inner.y + inner.h <= outer.y + outer.h + kSlack;
 }
 
 bool onScreen(const engine::Rect& r) {
@@ -98,7 +100,8 @@ double contrastRatio(const unsigned char a[3], const unsigned char b[3]) {
     return (la + 0.05) / (lb + 0.05);
 }
 
-std::vector<TextFault> unreadableTexts(const DrawList& frame, const std::shared_ptr<const engine::ResourceBundle>& bundle) {
+std::vector<TextFault> unreadableTexts(const DrawList& frame,
+                                       const std::shared_ptr<const engine::ResourceBundle>& bundle) {
     std::vector<TextFault> faults;
     Canvas canvas(bundle);
     if (!canvas.ok()) return {{"", std::string("no offscreen renderer: ") + SDL_GetError()}};
@@ -154,7 +157,8 @@ std::vector<TextFault> unreadableTexts(const DrawList& frame, const std::shared_
         // which is not there to be read until what covers it goes.
         if (hidden >= static_cast<int>(ratios.size()) * 4 / 5) continue;
         if (hidden > static_cast<int>(ratios.size()) / 20)
-            fault(format("%.0f %% of its letters are hidden by what is drawn over them", 100.0 * hidden / ratios.size()));
+            fault(
+                format("%.0f %% of its letters are hidden by what is drawn over them", 100.0 * hidden / ratios.size()));
         std::sort(ratios.begin(), ratios.end());
         const double low = ratios[ratios.size() / 20];
         const double need = isLarge(c) ? 3.0 : 4.5;

@@ -30,9 +30,7 @@ std::shared_ptr<const engine::ResourceBundle> gameBundle() {
     return b ? std::make_shared<const engine::ResourceBundle>(std::move(*b)) : nullptr;
 }
 
-engine::DrawQuad box(float x, float y, float w, float h) {
-    return {{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}};
-}
+engine::DrawQuad box(float x, float y, float w, float h) { return {{{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}}; }
 DrawCommand fill(engine::Color c, engine::DrawQuad q = box(-320, -568, 640, 1136)) {
     DrawCommand d;
     d.kind = DrawCommand::Kind::Fill;
@@ -80,11 +78,14 @@ TEST(TextReadability, EachKindOfFaultIsFoundAndGoodTextPasses) {
         {"half on a dark stripe",
          {fill(white), fill({0.1f, 0.1f, 0.1f, 1}, box(-320, -568, 640, 568)), text("Restaurant entrance", ink)},
          "contrast"},
-        {"an iron band over it", {fill(white), text("Four digits", ink), fill({0.4f, 0.4f, 0.4f, 1}, box(-320, -3, 640, 6))},
+        {"an iron band over it",
+         {fill(white), text("Four digits", ink), fill({0.4f, 0.4f, 0.4f, 1}, box(-320, -3, 640, 6))},
          "hidden"},
         {"too long for a one-line box",
-         {fill(white), text("Iron plate and letter, joined", ink, 30, false, box(-100, -28, 200, 56))}, "leaves its box"},
-        {"beyond the screen's edge", {fill(white), leftAligned(text("Lighthouse Escape", ink, 28, false, box(150, 0, 300, 60)))},
+         {fill(white), text("Iron plate and letter, joined", ink, 30, false, box(-100, -28, 200, 56))},
+         "leaves its box"},
+        {"beyond the screen's edge",
+         {fill(white), leftAligned(text("Lighthouse Escape", ink, 28, false, box(150, 0, 300, 60)))},
          "off the screen"},
         {"behind an open window", {fill(white), text("Four digits", ink), fill(white)}, nullptr},
         {"mid grey, body size", {fill(white), text("Notebook", midGrey, 28)}, "contrast"},

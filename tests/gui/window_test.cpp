@@ -48,8 +48,8 @@ TEST_F(WindowTest, FullscreenSwitchesOnF11AndAltEnter) {
         Uint16 mod;
         bool fullscreen;
     } steps[] = {
-        {SDLK_F11, KMOD_NONE, true}, {SDLK_F11, KMOD_NONE, false}, {SDLK_RETURN, KMOD_LALT, true},
-        {SDLK_RETURN, KMOD_NONE, true},  // Enter alone is no switch
+        {SDLK_F11, KMOD_NONE, true},     {SDLK_F11, KMOD_NONE, false},
+        {SDLK_RETURN, KMOD_LALT, true},  {SDLK_RETURN, KMOD_NONE, true},  // Enter alone is no switch
         {SDLK_RETURN, KMOD_RALT, false},
     };
     for (auto& s : steps) {

@@ -14,12 +14,12 @@
 #include "data/csv_reader.h"
 #include "data/query_manager.h"
 #include "data/singleton.h"
-#include "platform/sqlite_database.h"
 #include "hints/hint_controller.h"
 #include "platform/audio_null.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
 #include "platform/resource_bundle.h"
+#include "platform/sqlite_database.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scene/game_controller.h"
@@ -53,15 +53,16 @@ std::string hintScene() {
     hc["type"] = "HintController";
     json scene = {
         {"objects",
-         json::array({holder("EventSystem", {{"type", "EventSystem"}}),
-                      {{"name", "UI"}, {"stretch", true}, {"children", windows}},
-                      {{"name", "Controller"},
-                       {"children", json::array({holder("GameController", gc), holder("HintController", hc),
-                                                 holder("ProviderInstaller", {{"type", "ProviderInstaller"},
-                                                                              {"gameController", "/Controller/GameController"},
-                                                                              {"hintController", "/Controller/HintController"},
-                                                                              {"QueryManager", "/Utili/DB Manager"}})})}},
-                      {{"name", "Utili"}, {"children", json::array({holder("DB Manager", {{"type", "QueryManager"}})})}}})}};
+         json::array(
+             {holder("EventSystem", {{"type", "EventSystem"}}),
+              {{"name", "UI"}, {"stretch", true}, {"children", windows}},
+              {{"name", "Controller"},
+               {"children", json::array({holder("GameController", gc), holder("HintController", hc),
+                                         holder("ProviderInstaller", {{"type", "ProviderInstaller"},
+                                                                      {"gameController", "/Controller/GameController"},
+                                                                      {"hintController", "/Controller/HintController"},
+                                                                      {"QueryManager", "/Utili/DB Manager"}})})}},
+              {{"name", "Utili"}, {"children", json::array({holder("DB Manager", {{"type", "QueryManager"}})})}}})}};
     return scene.dump();
 }
 
@@ -75,10 +76,11 @@ void seed(const std::filesystem::path& folder) {
         int hint;
     } steps[] = {{"item_cork", 1}, {"item_cloth", 2}, {"item_bottle", 3}, {"item_letter", 3}};
     for (auto& s : steps) {
-        db->Execute("INSERT INTO ObjectDataSource (name, stat, section_data, action_data) VALUES (?, ?, ?, ?)", s.object,
-                    "NOT_AVAILABLE", "A", "Get");
-        db->Execute("INSERT INTO ProgressDataSource (object_name, clear_stat, is_hint, isclear, hint_no) VALUES (?, ?, ?, ?, ?)",
-                    s.object, "AVAILABLE", 9, 9, s.hint);
+        db->Execute("INSERT INTO ObjectDataSource (name, stat, section_data, action_data) VALUES (?, ?, ?, ?)",
+                    s.object, "NOT_AVAILABLE", "A", "Get");
+        db->Execute(
+            "INSERT INTO ProgressDataSource (object_name, clear_stat, is_hint, isclear, hint_no) VALUES (?, ?, ?, ?, ?)",
+            s.object, "AVAILABLE", 9, 9, s.hint);
     }
 }
 
@@ -143,7 +145,9 @@ struct HintTest : ::testing::Test {
     GameObject* window(const char* path) { return a.w->findPath(std::string("UI/") + path); }
     bool locked() { return window("HintWindow/Hint/box")->activeSelf() && !window("HintWindow/Front")->activeSelf(); }
     bool unlocked() { return !window("HintWindow/Hint/box")->activeSelf() && window("HintWindow/Front")->activeSelf(); }
-    std::string shown() { return window("HintWindow/Front/body/Scroll View/Viewport/Content")->getComponent<engine::Text>()->text; }
+    std::string shown() {
+        return window("HintWindow/Front/body/Scroll View/Viewport/Content")->getComponent<engine::Text>()->text;
+    }
     void open() {
         gc->HintWindowShow();
         a.pump(1);

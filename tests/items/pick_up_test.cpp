@@ -2,8 +2,8 @@
 // second scale part that uses up the wooden box it was taken out of.
 #include <gtest/gtest.h>
 
-#include "items/pick_up_script.h"
 #include "items/item_scene.h"
+#include "items/pick_up_script.h"
 #include "platform/registry.h"
 
 using item_test::ItemScene;

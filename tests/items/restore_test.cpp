@@ -89,8 +89,8 @@ TEST_F(RestoreTest, HeldItemsComeBackUsedOnesStayAwayAndTheCopiesOfBothGo) {
     };
     build(save);
     // Decoys: the same names elsewhere in the room stay.
-    for (const char* decoy : {"A/item_bottle_obj", "A/item_goggles_obj", "C/item_screwdriver_obj",
-                              "WinA/w_a_table_open/item_cork"})
+    for (const char* decoy :
+         {"A/item_bottle_obj", "A/item_goggles_obj", "C/item_screwdriver_obj", "WinA/w_a_table_open/item_cork"})
         copies[decoy] = place(decoy)->ref();
     relaunch();
 
@@ -101,8 +101,8 @@ TEST_F(RestoreTest, HeldItemsComeBackUsedOnesStayAwayAndTheCopiesOfBothGo) {
     for (const auto& item : save)
         for (const auto& copy : item.copies)
             EXPECT_EQ(gone(copy), item.stat == "USED" || item.stat == "AVAILABLE") << copy;
-    for (const char* decoy : {"A/item_bottle_obj", "A/item_goggles_obj", "C/item_screwdriver_obj",
-                              "WinA/w_a_table_open/item_cork"})
+    for (const char* decoy :
+         {"A/item_bottle_obj", "A/item_goggles_obj", "C/item_screwdriver_obj", "WinA/w_a_table_open/item_cork"})
         EXPECT_FALSE(gone(decoy)) << decoy;
     // A restore opens no close-up and changes no stat word.
     EXPECT_EQ(scene->upitem->currentObjectName, "");
@@ -146,7 +146,8 @@ TEST_F(RestoreTest, TheStandardRestoreRegistersOnlyTheCopiesItFinds) {
         Names windows;
         auto* c = scene->closeUps()->findChild(name)->getComponentByClassName(name);
         auto value = engine::getProperty(*c, "Delobjctes");
-        for (const auto& o : std::get<engine::ObjList>(value.value)) windows.push_back(o ? o->parent()->name() : "none");
+        for (const auto& o : std::get<engine::ObjList>(value.value))
+            windows.push_back(o ? o->parent()->name() : "none");
         return windows;
     };
     // The case has no open variant here and the bag's copy is misnamed: only what exists counts.
@@ -165,9 +166,9 @@ TEST_F(RestoreTest, SunglassesStayHeldUntilTheToyAeroplaneIsOpen) {
     };
     const Case cases[] = {
         {"NOT_AVAILABLE", "NOT_OPEN", "NOT_OPEN", false},  // still in their case
-        {"AVAILABLE", "USED", "NOT_OPEN", true},          // taken out of the case
-        {"USED", "USED", "NOT_OPEN", true},               // used, the toy still locked
-        {"USED", "USED", "OPEN", false},                  // the toy is open: gone for good
+        {"AVAILABLE", "USED", "NOT_OPEN", true},           // taken out of the case
+        {"USED", "USED", "NOT_OPEN", true},                // used, the toy still locked
+        {"USED", "USED", "OPEN", false},                   // the toy is open: gone for good
         {"AVAILABLE", "USED", "OPEN", true},
     };
     for (const Case& c : cases) {

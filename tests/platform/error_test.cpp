@@ -58,10 +58,10 @@ TEST(Error, EveryFallibleCallSaysWhatFailedWhereAndWhy) {
         std::function<Error()> fail;
         std::string what, where, cause;
     } cases[] = {
-        {"a missing bundle", [&] { return engine::ResourceBundle::open(missingBundle).error(); },
-         "resource bundle", missingBundle, "does not exist"},
-        {"a bundle cut short", [&] { return engine::ResourceBundle::open(cutBundle).error(); },
-         "resource bundle", cutBundle, "is too short for a bundle header (7 bytes)"},
+        {"a missing bundle", [&] { return engine::ResourceBundle::open(missingBundle).error(); }, "resource bundle",
+         missingBundle, "does not exist"},
+        {"a bundle cut short", [&] { return engine::ResourceBundle::open(cutBundle).error(); }, "resource bundle",
+         cutBundle, "is too short for a bundle header (7 bytes)"},
         {"a file written into a missing folder",
          [&] { return engine::writeFileAtomically(unwritable, "360 640\n").error(); }, "cannot create",
          unwritable + ".tmp", "No such file or directory"},
@@ -72,9 +72,8 @@ TEST(Error, EveryFallibleCallSaysWhatFailedWhereAndWhy) {
              return db.LastFailure().error;
          },
          "Execute", corruptSave, "file is not a database"},
-        {"an address of another scheme",
-         [] { return engine::checkedGet("ftp://villa.example/HINT.csv", 5).error(); }, "GET",
-         "ftp://villa.example/HINT.csv", "not an http:// or https:// address"},
+        {"an address of another scheme", [] { return engine::checkedGet("ftp://villa.example/HINT.csv", 5).error(); },
+         "GET", "ftp://villa.example/HINT.csv", "not an http:// or https:// address"},
         {"a request without time to answer",
          [] { return engine::checkedGet("http://villa.example/HINT.csv", 0).error(); }, "GET",
          "http://villa.example/HINT.csv", "bad timeout 0.000000"},

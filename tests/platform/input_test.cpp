@@ -58,7 +58,8 @@ TEST_F(InputTest, FrontmostHitIsWithinAgreesWithTheHitTest) {
     popup->stretchToFill();
     auto* veil = panel(*w, "veil", popup, {-100, -100}, {80, 80});
     const std::vector<GameObject*> targets = {root, under, window, button, label, cover, popup, veil};
-    const std::vector<Vec2> points = {{70, 0}, {50, 0}, {0, 0}, {0, 100}, {50, 100}, {-100, -100}, {180, 180}, {600, 0}};
+    const std::vector<Vec2> points = {{70, 0},   {50, 0},      {0, 0},     {0, 100},
+                                      {50, 100}, {-100, -100}, {180, 180}, {600, 0}};
     struct State {
         const char* what;
         std::function<void()> apply;
@@ -128,7 +129,8 @@ TEST_F(InputTest, PointerDownBubblesToTheNearestHandlerAndClickNeedsAnInteractab
     auto* holder = panel(*w, "holder", root, {0, 0}, {300, 300});
     auto* trigger = holder->addComponent<EventTrigger>();
     std::vector<std::string> seen;
-    trigger->addPointerDown([&](const PointerEvent& e) { seen.push_back("down:" + e.pointerPress->name() + "/" + e.hit->name()); });
+    trigger->addPointerDown(
+        [&](const PointerEvent& e) { seen.push_back("down:" + e.pointerPress->name() + "/" + e.hit->name()); });
     auto* picture = panel(*w, "picture", holder, {0, 0}, {100, 100});
     w->pointerDown({0, 0});
     w->pointerUp({0, 0});

@@ -73,8 +73,8 @@ TEST_F(LifecycleTest, ComponentsWithoutAnUpdateAreLeftOutWhileTheOthersKeepTheir
     w->createObject("still")->addComponent<StartOnly>();
     auto* c = probe("c", false);
     w.frames(2);
-    EXPECT_EQ(seen, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "still:Start", "a:Update",
-                                              "a:Update"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"a:Awake", "a:OnEnable", "a:Start", "still:Start", "a:Update", "a:Update"}));
     seen.clear();
     c->setActive(true);
     a->setActive(false);

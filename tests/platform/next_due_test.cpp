@@ -62,7 +62,10 @@ TEST_F(NextDueTest, AnIdleSceneIsNeverDueAndAChangeIsDueAtOnceAndOnTheFrameAfter
     };
     const Change changes[] = {
         {"posted work", [&] { w->post([] {}); }},
-        {"a tap", [&] { w->pointerDown({0, 0}); }},
+        {"a tap",
+         [&] {
+             w->pointerDown({0, 0});
+         }},
         {"an object made", [&] { w->createObject("made"); }},
         {"a scene asked for", [&] { w->loadScene("Nowhere"); }},
         {"something drawn changed", [&] { w->drawingChanged(); }},

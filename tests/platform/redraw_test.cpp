@@ -98,7 +98,10 @@ TEST_F(RedrawTest, AnIdleFrameBuildsNoDrawListUnlessSomethingMayHaveChanged) {
     };
     const Change changes[] = {
         {"posted work", [&] { w->post([] {}); }},
-        {"a tap", [&] { w->pointerDown({300, -500}); }},
+        {"a tap",
+         [&] {
+             w->pointerDown({300, -500});
+         }},
         {"an object hidden", [&] { piece->setActive(false); }},
         {"an object shown", [&] { piece->setActive(true); }},
         {"a component switched off", [&] { label->setEnabled(false); }},

@@ -56,9 +56,9 @@ TEST(Registry, OperationsByNameWithErrorValues) {
         Args args;
         bool ok;
     } cases[] = {
-        {"Init", {}, false},                       // an Init without its word
-        {"Init", {7}, false},                      // of the wrong type
-        {"Missing", {}, false},                    // no such operation
+        {"Init", {}, false},     // an Init without its word
+        {"Init", {7}, false},    // of the wrong type
+        {"Missing", {}, false},  // no such operation
         {"Twice", {21}, true},
     };
     for (auto& c : cases) EXPECT_EQ(callMethod(*d, c.name, c.args).ok, c.ok) << c.name;
@@ -103,9 +103,12 @@ TEST(Registry, EveryFaultyBaseIsFoundAndNamed) {
           {"G", "D", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
          ""},
         {"a base two steps up counts as a base",
-         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()}, {"G", "B", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
+         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()},
+          {"G", "B", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
          ""},
-        {"a misspelt base", {{"D", "Bsae", typeid(Derived), TypeCheck::of<Derived>()}}, "\"Bsae\", which is not registered"},
+        {"a misspelt base",
+         {{"D", "Bsae", typeid(Derived), TypeCheck::of<Derived>()}},
+         "\"Bsae\", which is not registered"},
         {"itself as its base", {{"D", "D", typeid(Derived), TypeCheck::of<Derived>()}}, "names itself"},
         {"a circle",
          {{"B", "D", typeid(Base), TypeCheck::of<Base>()}, {"D", "B", typeid(Derived), TypeCheck::of<Derived>()}},
@@ -188,13 +191,18 @@ TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
         {"[1,2]", "expected an object with a list \"objects\"", false},
         // Found by fuzzing: well-formed JSON whose number no double can hold.
         {R"({"objects":[{"name":"a","x":55555555E555}]})", "Bad: not valid JSON", false},
-        {R"({"objects":[{"name":"a","components":[{"type":"NoSuchClass"}]}]})", "unknown component class \"NoSuchClass\"", true},
-        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","colour":1}]}]})", "Bad: a/RegDerived.colour: unknown field", true},
-        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","count":"three"}]}]})", "RegDerived.count: expected a number", true},
-        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","target":"/nowhere"}]}]})", "no object at \"/nowhere\"", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"NoSuchClass"}]}]})",
+         "unknown component class \"NoSuchClass\"", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","colour":1}]}]})",
+         "Bad: a/RegDerived.colour: unknown field", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","count":"three"}]}]})",
+         "RegDerived.count: expected a number", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","target":"/nowhere"}]}]})",
+         "no object at \"/nowhere\"", true},
         {R"({"objects":[{"name":"a","include":"Absent"}]})", "included file \"Absent\" does not exist", true},
         // Found by fuzzing: values of the wrong kind where the loader reads flags and names.
-        {R"({"objects":[{"name":"a","stretch":[{"type":"Image"}]}]})", "Bad: a: \"stretch\" must be true or false", true},
+        {R"({"objects":[{"name":"a","stretch":[{"type":"Image"}]}]})", "Bad: a: \"stretch\" must be true or false",
+         true},
         {R"({"objects":[{"name":5}]})", "an object's \"name\" must be a text", true},
     };
     for (auto& c : cases) {
@@ -214,7 +222,8 @@ TEST(SceneFiles, IncludesThatNeverEndAreCutShortWithAnError) {
         {"a file that includes itself", R"({"objects":[{"name":"a","include":"Loop"}]})",
          "includes nest too deeply at \"Loop\""},
         // Each level twice as large: unchecked, 2^16 copies.
-        {"a file that includes itself twice", R"({"objects":[{"name":"a","include":"Loop"},{"name":"b","include":"Loop"}]})",
+        {"a file that includes itself twice",
+         R"({"objects":[{"name":"a","include":"Loop"},{"name":"b","include":"Loop"}]})",
          "more than 256 included files at \"Loop\""},
         {"an include that is not a name", R"({"objects":[{"name":"a","include":true}]})",
          "a: \"include\" must be the name of a file"},

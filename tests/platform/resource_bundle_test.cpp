@@ -18,9 +18,9 @@ namespace {
 
 using engine::AssetKind;
 using engine::Error;
-using engine::Result;
 using engine::ResourceBundle;
 using engine::ResourceBundleWriter;
+using engine::Result;
 namespace bf = engine::bundle_format;
 
 void writeFile(const std::filesystem::path& p, const std::string& contents) {
@@ -164,11 +164,10 @@ TEST_F(ResourceBundleTest, WriterInputFaultsNameTheCulprit) {
          "duplicate asset name \"decision28\""},
         {"missing folder", [&](auto& w, auto* e) { return w.addFolder(AssetKind::Audio, folder_ / "bgm", e); },
          (folder_ / "bgm").string()},
-        {"missing file",
-         [&](auto& w, auto* e) { return w.addFile("HINT", AssetKind::Text, folder_ / "HINT.csv", e); },
+        {"missing file", [&](auto& w, auto* e) { return w.addFile("HINT", AssetKind::Text, folder_ / "HINT.csv", e); },
          (folder_ / "HINT.csv").string()},
-        {"a folder given as file",
-         [&](auto& w, auto* e) { return w.addFile("se", AssetKind::Data, se, e); }, se.string()},
+        {"a folder given as file", [&](auto& w, auto* e) { return w.addFile("se", AssetKind::Data, se, e); },
+         se.string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -236,7 +235,13 @@ TEST_F(ResourceBundleTest, DamagedFilesAreRejectedWithTheFault) {
         {"wrong magic", flipped(good, 0), "bad magic"},
         {"a text-mode copy", "VBNDL\n" + good.substr(7), "bad magic"},
         {"newer version", flipped(good, 8), "unsupported version"},
-        {"absurd entry count", [&] { auto b = good; b[15] = '\x7f'; return b; }(), "entries"},
+        {"absurd entry count",
+         [&] {
+             auto b = good;
+             b[15] = '\x7f';
+             return b;
+         }(),
+         "entries"},
         {"cut inside the table", good.substr(0, bf::headerSize + 6 * (bf::nameLengthSize + bf::entryTailSize) + 10),
          "past the end"},
         {"cut inside the data", good.substr(0, good.size() - 100), "outside the data"},

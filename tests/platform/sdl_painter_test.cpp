@@ -142,8 +142,8 @@ protected:
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
         auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
         ASSERT_TRUE(bundle) << bundle.error().message();
-        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kW * scale), static_cast<int>(kH * scale),
-                                                            32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(kW * scale),
+                                                            static_cast<int>(kH * scale), 32, SDL_PIXELFORMAT_RGBA32);
         SDL_Renderer* r = SDL_CreateSoftwareRenderer(frame);
         ASSERT_NE(r, nullptr) << SDL_GetError();
         SDL_RenderSetLogicalSize(r, kW, kH);

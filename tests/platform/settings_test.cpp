@@ -6,7 +6,8 @@ namespace {
 
 TEST(Settings, TextsAreKeptNumbersAndFlagsWrittenOutAndOtherValuesSkipped) {
     engine::Settings s;
-    auto loaded = s.loadJson(R"({"DOMAIN": "api.villa.example", "LIMIT": 10.5, "ON": true, "LIST": [1], "NONE": null})");
+    auto loaded =
+        s.loadJson(R"({"DOMAIN": "api.villa.example", "LIMIT": 10.5, "ON": true, "LIST": [1], "NONE": null})");
     ASSERT_TRUE(loaded) << loaded.error().message();
     EXPECT_EQ(s.get("DOMAIN"), "api.villa.example");
     EXPECT_EQ(s.get("LIMIT"), "10.5");

@@ -22,11 +22,11 @@ struct SystemServicesTest : ::testing::Test {
     std::vector<std::string> cards;
 
     std::shared_ptr<engine::SystemServices> make(bool headless) {
-        auto s = std::make_shared<engine::SystemServices>(
-            headless, settings, [this](const std::vector<std::string>& argv, std::string&) {
-                launched.push_back(argv);
-                return true;
-            });
+        auto s = std::make_shared<engine::SystemServices>(headless, settings,
+                                                          [this](const std::vector<std::string>& argv, std::string&) {
+                                                              launched.push_back(argv);
+                                                              return true;
+                                                          });
         s->setPresenter([this](const std::string& card) { cards.push_back(card); });
         return s;
     }

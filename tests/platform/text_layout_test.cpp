@@ -69,10 +69,10 @@ TEST(TextLayout, TheWritingSystemIsJapaneseOnlyWithJapaneseCharacters) {
         WritingSystem ws;
     } cases[] = {
         {"Cellar lock", WritingSystem::Latin},
-        {"Caf\xC3\xA9 \xE2\x80\x94 sunglasses", WritingSystem::Latin},   // é and an em dash
+        {"Caf\xC3\xA9 \xE2\x80\x94 sunglasses", WritingSystem::Latin},      // é and an em dash
         {"\xE3\x83\x92\xE3\x83\xB3\xE3\x83\x88", WritingSystem::Japanese},  // katakana
-        {"Key \xE9\x8D\xB5", WritingSystem::Japanese},                       // an ideograph
-        {"\xEF\xBC\x91", WritingSystem::Japanese},                           // a full-width digit
+        {"Key \xE9\x8D\xB5", WritingSystem::Japanese},                      // an ideograph
+        {"\xEF\xBC\x91", WritingSystem::Japanese},                          // a full-width digit
     };
     for (auto& c : cases) EXPECT_EQ(engine::writingSystemOf(c.text), c.ws) << c.text;
 }
@@ -86,10 +86,12 @@ int tenPerCharacter(std::string_view s) {
 
 TEST(TextLayout, JapaneseBreaksBetweenCharactersButNeverBeforeClosingMarksOrAfterOpeningOnes) {
     const engine::JapaneseLineBreaks rules;
-    EXPECT_NE(dynamic_cast<const engine::JapaneseLineBreaks*>(&engine::lineBreakRulesFor(WritingSystem::Japanese)), nullptr);
+    EXPECT_NE(dynamic_cast<const engine::JapaneseLineBreaks*>(&engine::lineBreakRulesFor(WritingSystem::Japanese)),
+              nullptr);
     // The small っ goes with the character before it.
     EXPECT_EQ(breakLines("あいうえっお", 40, tenPerCharacter, rules), (std::vector<std::string>{"あいう", "えっお"}));
-    const std::vector<std::string> noStart = {"。", "、", "」", "』", "）", "っ", "ゃ", "ょ", "ッ", "ャ", "ョ", "ー", "！", "？"};
+    const std::vector<std::string> noStart = {"。", "、", "」", "』", "）", "っ", "ゃ",
+                                              "ょ", "ッ", "ャ", "ョ", "ー", "！", "？"};
     const std::vector<std::string> noEnd = {"「", "『", "（"};
     const char* texts[] = {
         "鍵がかかっています。ほかの場所を探してみましょう。",

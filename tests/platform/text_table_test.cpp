@@ -8,9 +8,9 @@
 
 #include "platform/language.h"
 #include "platform/preference_store.h"
-#include "support/scoped_env.h"
 #include "platform/temp_folder.h"
 #include "scene/room_feedback.h"
+#include "support/scoped_env.h"
 
 namespace {
 
@@ -86,7 +86,6 @@ TEST(TextTable, EveryCodeTextIsListedForTheContentCheck) {
     EXPECT_NE(std::find(all.begin(), all.end(), room_feedback::LOCKED_TEXT.c_str()), all.end());
 }
 
-
 TEST(DeviceLanguage, LcAllThenLcMessagesThenLangAndJapaneseOnlyForJa) {
     struct Case {
         const char *lcAll, *lcMessages, *lang;
@@ -117,8 +116,8 @@ TEST(DeviceLanguage, AStoredChoiceWinsAndAFileWithoutOneFollowsTheDevice) {
         const char* stored;  // nullptr: an older file without the key
         Language device, expected;
     } cases[] = {
-        {nullptr, Language::Japanese, Language::Japanese}, {nullptr, Language::English, Language::English},
-        {"ja", Language::English, Language::Japanese},     {"en", Language::Japanese, Language::English},
+        {nullptr, Language::Japanese, Language::Japanese},   {nullptr, Language::English, Language::English},
+        {"ja", Language::English, Language::Japanese},       {"en", Language::Japanese, Language::English},
         {"klingon", Language::Japanese, Language::Japanese},
     };
     for (auto& c : cases) {

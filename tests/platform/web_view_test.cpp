@@ -150,7 +150,8 @@ TEST_F(WebViewTest, APageFinishesOnceAndShowsItsTitleTextAndLinks) {
     EXPECT_FALSE(view->loading());
     EXPECT_EQ(view->page().title, "Seaside games");
     EXPECT_EQ(view->page().text, "Three more rooms to escape.\nSee them");
-    EXPECT_EQ(drawnTexts(), (std::vector<std::string>{"Seaside games", "See them", "Three more rooms to escape.\nSee them"}));
+    EXPECT_EQ(drawnTexts(),
+              (std::vector<std::string>{"Seaside games", "See them", "Three more rooms to escape.\nSee them"}));
     ASSERT_EQ(server->requests().size(), 1u);
     EXPECT_EQ(server->requests()[0].target, "/app/zentads.php?appid=x");
 
@@ -288,10 +289,10 @@ TEST_F(WebViewTest, APlatformSurfaceShowsTheLoadedPageOnlyWhileTheViewIsShown) {
         explicit Recording(std::vector<std::string>* c) : calls(c) {}
         ~Recording() override { calls->push_back("gone"); }
         void show(const std::string& html, const std::string& url, bool linksOutside, Rect screen) override {
-            calls->push_back("show " + std::to_string(html.size() > 0) + " " + url + " " + std::to_string(linksOutside) +
-                             " " + std::to_string(static_cast<int>(screen.x)) + "," +
-                             std::to_string(static_cast<int>(screen.y)) + " " + std::to_string(static_cast<int>(screen.w)) +
-                             "x" + std::to_string(static_cast<int>(screen.h)));
+            calls->push_back(
+                "show " + std::to_string(html.size() > 0) + " " + url + " " + std::to_string(linksOutside) + " " +
+                std::to_string(static_cast<int>(screen.x)) + "," + std::to_string(static_cast<int>(screen.y)) + " " +
+                std::to_string(static_cast<int>(screen.w)) + "x" + std::to_string(static_cast<int>(screen.h)));
         }
         void hide() override { calls->push_back("hide"); }
     };

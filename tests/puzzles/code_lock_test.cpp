@@ -15,11 +15,11 @@
 #include "platform/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "puzzles/windows/f_lightup_obj.h"
 #include "puzzles/base/input_box.h"
 #include "puzzles/base/input_box_fish.h"
 #include "puzzles/base/input_box_keycase.h"
 #include "puzzles/base/input_box_reheater.h"
+#include "puzzles/windows/f_lightup_obj.h"
 #include "puzzles/windows/w_b_desk_input_box.h"
 #include "puzzles/windows/w_d_fish_object_input_box.h"
 #include "puzzles/windows/w_e_keycase_input_box.h"
@@ -194,10 +194,8 @@ TEST_F(LockBaseTest, TheWidgetIsFoundWhicheverScriptWasAttachedFirst) {
             lock = o->addComponent<w_b_desk_input_box>();
             lock->queryManager = db->refAs<QueryManager>();
         };
-        if (scriptFirst)
-            addScript(), addBox();
-        else
-            addBox(), addScript();
+        if (scriptFirst) addScript(), addBox();
+        else addBox(), addScript();
         o->setActive(true);
         EXPECT_EQ(box->answers, (std::array<int, 9>{2, 3, 1, 4, 0, 0, 0, 0, 0}));
         EXPECT_TRUE(box->isClearconditions) << "the telescope was used";

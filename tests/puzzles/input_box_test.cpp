@@ -13,11 +13,11 @@
 #include "data/query_manager.h"
 #include "data/records.h"
 #include "data/singleton.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/resource_bundle.h"
 #include "platform/resource_bundle_writer.h"
+#include "platform/sqlite_database.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
@@ -405,8 +405,8 @@ TEST_F(InputBoxTest, KeycaseArrowsMoveTheirSliderANotchAndGreyOutAtTheEndOfTheTr
         bool upLeft, downLeft;
     };
     const Step steps[] = {
-        {upArrow, 1, 100, false, true},  {downArrow, 0, 0, true, true}, {downArrow, 2, -100, true, false},
-        {upArrow, 0, 0, true, true},     {upArrow, 1, 100, false, true},
+        {upArrow, 1, 100, false, true}, {downArrow, 0, 0, true, true},  {downArrow, 2, -100, true, false},
+        {upArrow, 0, 0, true, true},    {upArrow, 1, 100, false, true},
     };
     for (const auto& step : steps) {
         step.arrow->click();

@@ -44,7 +44,8 @@ protected:
     // The save as it is now: what survives a relaunch.
     std::vector<Row> saved() const {
         std::vector<Row> rows;
-        for (const auto& r : s->query->GetObjectWithNone()) rows.push_back({r.name, r.stat, r.section_data, r.action_data});
+        for (const auto& r : s->query->GetObjectWithNone())
+            rows.push_back({r.name, r.stat, r.section_data, r.action_data});
         return rows;
     }
     // A fresh engine over the same save; `room` builds the scene again.
@@ -71,7 +72,8 @@ protected:
         lock.queryManager = s->query->refAs<QueryManager>();
         lock.upwinController = s->upwin->refAs<UpwinController>();
         lock.itemController = s->items->refAs<ItemController>();
-        if constexpr (requires { lock.screenController; }) lock.screenController = s->screens->refAs<ScreenController>();
+        if constexpr (requires { lock.screenController; })
+            lock.screenController = s->screens->refAs<ScreenController>();
         if constexpr (requires { lock.upitemController; }) lock.upitemController = s->upitem->refAs<UpitemController>();
     }
 

@@ -154,7 +154,8 @@ protected:
         win = window("D", "w_d_entrance_input_box");
         for (int k = 1; k <= 4; ++k) {
             button("input" + std::to_string(k), win);
-            for (int n = 1; n <= 3; ++n) picture("input_disp" + std::to_string(k) + "_" + std::to_string(n), win, false);
+            for (int n = 1; n <= 3; ++n)
+                picture("input_disp" + std::to_string(k) + "_" + std::to_string(n), win, false);
         }
         door = win->addComponent<w_d_entrance_input_box>();
         wire(*door);
@@ -187,7 +188,8 @@ TEST_F(EntranceTest, TheMarksOfTheLetterOpenTheDoorOnlyWhileTheLetterIsHeld) {
     };
     const Case cases[] = {
         {"AVAILABLE", true, "クリア条件を満たしています。 === w_d_entrance_input_box item_letter === AVAILABLE"},
-        {"NOT_AVAILABLE", false, "クリア条件を満たしていません === w_d_entrance_input_box item_letter === NOT_AVAILABLE"},
+        {"NOT_AVAILABLE", false,
+         "クリア条件を満たしていません === w_d_entrance_input_box item_letter === NOT_AVAILABLE"},
         {"USED", false, "クリア条件を満たしていません === w_d_entrance_input_box item_letter === USED"},
     };
     for (const auto& c : cases) {

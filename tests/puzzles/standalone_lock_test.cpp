@@ -14,11 +14,11 @@
 #include "platform/registry.h"
 #include "platform/settings.h"
 #include "platform/system_services.h"
+#include "puzzles/base/input_box.h"
+#include "puzzles/lock_room.h"
 #include "puzzles/windows/a_airplane_toys_input_box.h"
 #include "puzzles/windows/a_window_atari.h"
 #include "puzzles/windows/a_window_input_box.h"
-#include "puzzles/base/input_box.h"
-#include "puzzles/lock_room.h"
 #include "puzzles/windows/w_a_parasol_box_inputbox.h"
 #include "puzzles/windows/w_c_bag_input_box.h"
 #include "puzzles/windows/w_c_fish_born_input_box.h"
@@ -69,15 +69,30 @@ TEST_F(WidgetLockTest, EachLockOpensOneSecondAfterItsAnswerAndNotBefore) {
         const char* window;
         std::vector<Row> condition;  // rows that make the clear conditions hold
         std::vector<int> answer;
-        int symbols;            // the values a slot runs through
+        int symbols;  // the values a slot runs through
         const char* tapSound;
     };
     const Case cases[] = {
-        {"W_a_parasol_box_inputbox", "A", "w_a_parasol_box_inputbox", {{"item_fish_bait", "USED", "C", "Get"}},
-         {2, 4, 4, 3}, 10, "hako_open2"},
-        {"a_airplane_toys_input_box", "A", "w_a_airplane_toys_input_box", {{"item_sungrass", "USED", "C", "Get"}},
-         {4, 1, 0}, 6, "pura_btn"},
-        {"w_c_bag_input_box", "C", "w_c_bag_input_box", {{"c_note_pc_input_box", "OPEN", "C", ""}}, {8, 9, 2}, 10,
+        {"W_a_parasol_box_inputbox",
+         "A",
+         "w_a_parasol_box_inputbox",
+         {{"item_fish_bait", "USED", "C", "Get"}},
+         {2, 4, 4, 3},
+         10,
+         "hako_open2"},
+        {"a_airplane_toys_input_box",
+         "A",
+         "w_a_airplane_toys_input_box",
+         {{"item_sungrass", "USED", "C", "Get"}},
+         {4, 1, 0},
+         6,
+         "pura_btn"},
+        {"w_c_bag_input_box",
+         "C",
+         "w_c_bag_input_box",
+         {{"c_note_pc_input_box", "OPEN", "C", ""}},
+         {8, 9, 2},
+         10,
          "pura_btn"},
         {"w_c_case_input_box", "C", "w_c_case_input_box", {}, {5, 1, 4, 2}, 6, "pura_btn"},
         {"w_c_fish_born_input_box", "C", "w_c_fish_born_input_box", {}, {2, 3, 0, 1}, 4, "pura_btn"},
@@ -207,7 +222,8 @@ protected:
 
     void prepareServices() override {
         s->w->services().system = std::make_shared<engine::SystemServices>(
-            true, std::make_shared<engine::Settings>(), [](const std::vector<std::string>&, std::string&) { return true; });
+            true, std::make_shared<engine::Settings>(),
+            [](const std::vector<std::string>&, std::string&) { return true; });
     }
     void room() {
         s->page<A>("A");

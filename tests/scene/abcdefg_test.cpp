@@ -27,9 +27,10 @@ const engine::ClassRegistration<InitProbe> probeReg("abcdefg_test_InitProbe", "C
                                                     [](auto& c) { c.method("Init", &InitProbe::Init); });
 const engine::ClassRegistration<InitProbeSecond> secondReg("abcdefg_test_InitProbeSecond", "Component",
                                                            [](auto& c) { c.method("Init", &InitProbeSecond::Init); });
-const engine::ClassRegistration<InitWithoutArgument> noArgReg("abcdefg_test_InitWithoutArgument", "Component", [](auto& c) {
-    c.method("Init", &InitWithoutArgument::Init);
-});
+const engine::ClassRegistration<InitWithoutArgument> noArgReg("abcdefg_test_InitWithoutArgument", "Component",
+                                                              [](auto& c) {
+                                                                  c.method("Init", &InitWithoutArgument::Init);
+                                                              });
 const engine::ClassRegistration<NoInit> noInitReg("abcdefg_test_NoInit", "Component",
                                                   [](auto& c) { c.method("Other", &NoInit::Other); });
 
@@ -38,7 +39,8 @@ struct AreaBindingTest : ::testing::Test {
 };
 
 TEST_F(AreaBindingTest, WindowVariantsAreBoundAndTheMissingOneIsLoggedOnce) {
-    AreaScene s({{"a_box", "NOT_OPEN", "A", "Win"}, {"a_key", "NOT_AVAILABLE", "A", "Get"}, {"a_lamp", "", "B", "Win"}});
+    AreaScene s(
+        {{"a_box", "NOT_OPEN", "A", "Win"}, {"a_key", "NOT_AVAILABLE", "A", "Get"}, {"a_lamp", "", "B", "Win"}});
     auto* area = s.page<A>("A");
     auto* onPage = s.tappable("a_box", area->gameObject());
     auto* decor = s.tappable("decor", area->gameObject());
@@ -56,8 +58,14 @@ TEST_F(AreaBindingTest, WindowVariantsAreBoundAndTheMissingOneIsLoggedOnce) {
     EXPECT_EQ(AreaScene::triggers(decor), 0u);
     EXPECT_EQ(AreaScene::triggers(otherArea), 0u);
     EXPECT_EQ(AreaScene::triggers(unnamed), 0u);
-    EXPECT_EQ(s.count("ABCDEFG/attachActions: （通常）親「WinA」の中に「w_a_box」というオブジェクトは存在しませんでした。スルーします。"), 1u);
-    EXPECT_EQ(s.count("ABCDEFG/attachActions: （通常）親「WinA」の中に「w_a_key」というオブジェクトは存在しませんでした。スルーします。"), 3u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/attachActions: （通常）親「WinA」の中に「w_a_box」というオブジェクトは存在しませんでした。スルーします。"),
+        1u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/attachActions: （通常）親「WinA」の中に「w_a_key」というオブジェクトは存在しませんでした。スルーします。"),
+        3u);
     EXPECT_EQ(s.count("ABCDEFG/attachTrigger: （通常）オブジェクト（a_key）にEventTriggerをアタッチしました。"), 2u);
     // The first registration of a name is the one kept.
     EXPECT_EQ(area->objectStore.at("a_key").get(), keyInClosed);
@@ -80,7 +88,10 @@ TEST_F(AreaBindingTest, UnusedVariantsOfTheWindowStateAreSearchedUnderTheirOwnNa
 
     area->attachActionsUpwin(s.container("B"), &area->sourceStore, "");
     EXPECT_EQ(AreaScene::triggers(knob), 1u);
-    EXPECT_EQ(s.count("ABCDEFG/attachActionsUpwin: （通常）親「WinB」の中に「b_door_OPEN」というオブジェクトは存在しませんでした。スルーします。"), 0u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/attachActionsUpwin: （通常）親「WinB」の中に「b_door_OPEN」というオブジェクトは存在しませんでした。スルーします。"),
+        0u);
     for (const char* missing : {"b_door_AVAILABLE", "b_door_NOT_OPEN", "b_door_NOT_AVAILABLE", "b_knob_OPEN"})
         EXPECT_EQ(s.count(std::string("ABCDEFG/attachActionsUpwin: （通常）親「WinB」の中に「") + missing +
                           "」というオブジェクトは存在しませんでした。スルーします。"),
@@ -110,8 +121,14 @@ TEST_F(AreaBindingTest, CloseUpPartsAreBoundOnlyForItemsAndOnlyWhenTheyHaveARow)
     EXPECT_EQ(AreaScene::triggers(capUnlocked), 1u);
     EXPECT_EQ(AreaScene::triggers(label), 0u);
     EXPECT_EQ(AreaScene::triggers(partOfNoItem), 0u);
-    EXPECT_EQ(s.count("ABCDEFG/attachActionsUpitem: （例外・通常）「CloseUps」配下に「item_cork」というオブジェクトは存在しませんでした。"), 2u);
-    EXPECT_EQ(s.count("ABCDEFG/attachActionsUpitem: （例外・通常）「CloseUps」配下に「item_bottle」というオブジェクトは存在しませんでした。"), 0u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/attachActionsUpitem: （例外・通常）「CloseUps」配下に「item_cork」というオブジェクトは存在しませんでした。"),
+        2u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/attachActionsUpitem: （例外・通常）「CloseUps」配下に「item_bottle」というオブジェクトは存在しませんでした。"),
+        0u);
 }
 
 TEST_F(AreaBindingTest, MissingArgumentsAreLoggedAndBindNothing) {
@@ -124,13 +141,15 @@ TEST_F(AreaBindingTest, MissingArgumentsAreLoggedAndBindNothing) {
     area->attachActions(nullptr, &area->sourceStore, "w_");
     area->attachActionsUpitem(area->gameObject(), nullptr);
     area->attachTrigger(nullptr, {});
-    EXPECT_EQ(s.w.entries(), (std::vector<std::string>{
-                           "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。",
-                           "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
-                           "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
-                           "ABCDEFG/attachActionsUpitem: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
-                           "ABCDEFG/attachTrigger: （例外）EventTriggerがアタッチされていません。",
-                       }));
+    EXPECT_EQ(
+        s.w.entries(),
+        (std::vector<std::string>{
+            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。",
+            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
+            "ABCDEFG/attachActions: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
+            "ABCDEFG/attachActionsUpitem: （例外）引数'parent'が指定されていません。または'source'が指定されていません。",
+            "ABCDEFG/attachTrigger: （例外）EventTriggerがアタッチされていません。",
+        }));
 }
 
 TEST_F(AreaBindingTest, EveryInitOfAWindowObjectReceivesItsStatInAttachOrderAndFailuresDoNotStopTheWalk) {
@@ -224,11 +243,15 @@ TEST_F(AreaBindingTest, CompanionsAreFoundOnThePageAndInEveryWindowOfTheArea) {
     auto found = area->searchDependencies(box);
     EXPECT_EQ(found, (std::vector<engine::GameObject*>{box, box, boxCopy, inWindow}));
     EXPECT_EQ(s.count("ABCDEFG/searchRoutine: （通常）「Hiddens/WinA/w_a_shelf/a_box_obj」が見つかりました。"), 1u);
-    EXPECT_EQ(s.count("ABCDEFG/searchRoutine: （例外・通常）「Hiddens/WinA/w_a_empty/a_box」というオブジェクトは見つからなかったのでスルーします。"), 1u);
+    EXPECT_EQ(
+        s.count(
+            "ABCDEFG/searchRoutine: （例外・通常）「Hiddens/WinA/w_a_empty/a_box」というオブジェクトは見つからなかったのでスルーします。"),
+        1u);
     EXPECT_EQ(s.w.entries().back(), "ABCDEFG/searchDependencies: （通常）「a_box, a_box, a_box_obj, a_box_obj」");
 
     area->searchRoutine(box, nullptr, &found, "A");
-    EXPECT_EQ(s.w.entries().back(), "ABCDEFG/searchRoutine: （例外）引数:「obj」、「parent」、「result」のどれかがNULLです。");
+    EXPECT_EQ(s.w.entries().back(),
+              "ABCDEFG/searchRoutine: （例外）引数:「obj」、「parent」、「result」のどれかがNULLです。");
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ const engine::ClassRegistration<dispatch_test_e_lamp> lampReg("dispatch_test_e_l
 const engine::ClassRegistration<dispatch_test_e_clock> clockReg("dispatch_test_e_clock", "Component", [](auto& c) {
     c.method("Gimmick", &dispatch_test_e_clock::Gimmick);
 });
-const engine::ClassRegistration<DeleteList> listReg("dispatch_test_DeleteList", "Component",
-                                                    [](auto& c) { c.field("DeleteObjects", &DeleteList::DeleteObjects); });
+const engine::ClassRegistration<DeleteList> listReg("dispatch_test_DeleteList", "Component", [](auto& c) {
+    c.field("DeleteObjects", &DeleteList::DeleteObjects);
+});
 const engine::ClassRegistration<DeleteNumber> numberReg("dispatch_test_DeleteNumber", "Component", [](auto& c) {
     c.field("DeleteObjects", &DeleteNumber::DeleteObjects);
 });
@@ -77,11 +78,14 @@ TEST_F(AreaDispatchTest, EachActionWordDoesItsOwnThing) {
         {"b_vase", "Win", {"B/action: （通常）UpWindowを開く"}},
         {"b_shell", "Get", {"B/action: （通常）アイテムゲット"}},
         {"b_mat", "Use", {"B/action: （通常）アイテムユーズ"}},
-        {"b_statue", "Gimmick",
-         {"B/action: （通常）ギミックを実行", "B/action: （例外）objectname=b_statueと一致したComponentがアタッチされていません。"}},
+        {"b_statue",
+         "Gimmick",
+         {"B/action: （通常）ギミックを実行",
+          "B/action: （例外）objectname=b_statueと一致したComponentがアタッチされていません。"}},
         {"b_sign", "Jump", {}},
         {"b_rock", "", {"B/action: （例外）SQLite上の指定されたデーターにはactionがありませんでした。"}},
-        {"b_gate", "SwitchScreen",
+        {"b_gate",
+         "SwitchScreen",
          {"B/action: （通常）スクリーンの切り替え", "B/action: （通常）切り替え前 ON  => [ \"B\" ]",
           "B/action: （通常）切り替え前 OFF => [ \"C\" ]", "B/action: （通常）切り替え後 ON  => [ \"B\" ]",
           "B/action: （通常）切り替え後 OFF => [ \"C\" ]"}},
@@ -145,9 +149,9 @@ TEST_F(AreaDispatchTest, TapsThatCannotBeResolvedAreLoggedAndDropped) {
     engine::PointerEvent nothingPressed;
     area->action(&nothingPressed);
     EXPECT_EQ(s.w.entries(), (Entries{tapped("D/action", "d_crab_backup"),
-                                "D/action: （例外）タッチされたオブジェクトはDBの中に存在しませんでした。",
-                                "D/action: （例外）'PointerEventData'がNULLです。",
-                                "D/action: （例外）'PointerEventData'にオブジェクトが存在しませんでした。"}));
+                                      "D/action: （例外）タッチされたオブジェクトはDBの中に存在しませんでした。",
+                                      "D/action: （例外）'PointerEventData'がNULLです。",
+                                      "D/action: （例外）'PointerEventData'にオブジェクトが存在しませんでした。"}));
     EXPECT_TRUE(s.upwin->LIFO.empty());
 }
 
@@ -160,19 +164,19 @@ TEST_F(AreaDispatchTest, TheOpenEntranceLockActsAsTheVillaWindow) {
     s.start("A");
 
     s.tap(lock);
-    EXPECT_EQ(s.entries("A/"), (Entries{tapped("A/actionTask", "a_window_input_box"),
-                                        actionOf("A/actionTask", "a_window_input_box", "Win"),
-                                        "A/actionTask: （通常）UpWindowを開く"}));
+    EXPECT_EQ(s.entries("A/"),
+              (Entries{tapped("A/actionTask", "a_window_input_box"),
+                       actionOf("A/actionTask", "a_window_input_box", "Win"), "A/actionTask: （通常）UpWindowを開く"}));
     EXPECT_EQ(s.upwin->LIFO, Entries{"w_a_window_input_box"});
     s.upwin->pop();
 
     s.query->UpdObjectData("a_window_input_box", "OPEN");
     s.w.clearLog();
     s.tap(lock);
-    EXPECT_EQ(s.entries("A/"), (Entries{tapped("A/actionTask", "a_window_input_box"),
-                                        actionOf("A/actionTask", "a_window_input_box", "Win"),
-                                        tapped("A/actionTask", "a_window"), actionOf("A/actionTask", "a_window", "Win"),
-                                        "A/actionTask: （通常）UpWindowを開く"}));
+    EXPECT_EQ(s.entries("A/"),
+              (Entries{tapped("A/actionTask", "a_window_input_box"),
+                       actionOf("A/actionTask", "a_window_input_box", "Win"), tapped("A/actionTask", "a_window"),
+                       actionOf("A/actionTask", "a_window", "Win"), "A/actionTask: （通常）UpWindowを開く"}));
     EXPECT_EQ(s.upwin->LIFO, Entries{"w_a_window"});
     s.upwin->pop();
 
@@ -216,7 +220,8 @@ TEST_F(AreaDispatchTest, IndoorGimmicksOpenTheirWindowWhateverTheScriptDoes) {
     EXPECT_EQ(gimmicks.size(), 1u);
     auto failed = s.entries("E/action: （例外）Gimmickを実行できませんでした。e => ");
     EXPECT_EQ(failed.size(), 1u);
-    EXPECT_TRUE(s.w.logged("UpwinController/task: （通常）次に表示させるオブジェクト名(w_dispatch_test_e_clock)をスタックに追加します。"));
+    EXPECT_TRUE(s.w.logged(
+        "UpwinController/task: （通常）次に表示させるオブジェクト名(w_dispatch_test_e_clock)をスタックに追加します。"));
 }
 
 TEST_F(AreaDispatchTest, GimmickWithoutTheOperationIsLogged) {

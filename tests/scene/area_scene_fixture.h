@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "data/query_manager.h"
-#include "platform/sqlite_database.h"
 #include "platform/game_object.h"
 #include "platform/preference_store.h"
+#include "platform/sqlite_database.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
@@ -131,7 +131,8 @@ public:
         auto* o = w->createObject(name, parent);
         o->addComponent<engine::Image>();
         const int cell = cells_++;
-        o->setLocalPosition({-275.0f + 110.0f * static_cast<float>(cell % 6), 500.0f - 110.0f * static_cast<float>(cell / 6), 0});
+        o->setLocalPosition(
+            {-275.0f + 110.0f * static_cast<float>(cell % 6), 500.0f - 110.0f * static_cast<float>(cell / 6), 0});
         return o;
     }
 
@@ -156,9 +157,7 @@ public:
         w->pointerUp({p.x, p.y});
     }
 
-    size_t count(const std::string& entry) {
-        return static_cast<size_t>(w.countEntry(entry));
-    }
+    size_t count(const std::string& entry) { return static_cast<size_t>(w.countEntry(entry)); }
     // The entries that start with `prefix`, in order.
     std::vector<std::string> entries(const std::string& prefix) {
         std::vector<std::string> out;

@@ -19,8 +19,8 @@
 #include "platform/ui/event_trigger.h"
 #include "platform/ui/image.h"
 #include "platform/world.h"
-#include "scene/game_controller.h"
 #include "scene/area_scene_fixture.h"
+#include "scene/game_controller.h"
 #include "scene/item_controller.h"
 #include "scene/screen_controller.h"
 #include "support/test_world.h"
@@ -93,8 +93,10 @@ TEST(ProviderInstallerTest, PublishesTheControllersAndLayersOfTheSceneFile) {
     // What the scene does not provide stays unbound and is named in the log.
     EXPECT_FALSE(gc->itemController);
     EXPECT_FALSE(gc->hintController);
-    EXPECT_TRUE(w.logged("ProviderInstaller/InstallBindings: （例外）「itemController」のオブジェクト「Empty」にItemController"));
-    EXPECT_TRUE(w.logged("ProviderInstaller/InstallBindings: （例外）「hintController」のオブジェクトが設定されていない"));
+    EXPECT_TRUE(w.logged(
+        "ProviderInstaller/InstallBindings: （例外）「itemController」のオブジェクト「Empty」にItemController"));
+    EXPECT_TRUE(
+        w.logged("ProviderInstaller/InstallBindings: （例外）「hintController」のオブジェクトが設定されていない"));
     EXPECT_TRUE(w.logged("ProviderInstaller/InstallBindings: （例外）「MyFade」のオブジェクトが設定されていない"));
 }
 
@@ -117,10 +119,10 @@ TEST_F(GameControllerTest, LocationMoveJumpsOnlyFromTheScreensItServes) {
         std::optional<int> to;  // none: the view stays
     };
     const std::vector<Case> cases{
-        {"left", 3, 2},      {"left", 7, 6},     {"left", 9, {}},  {"left", 0, {}},   {"right", 0, 1},
-        {"right", 6, 7},     {"right", 8, {}},   {"center", 1, 0}, {"center", 5, {}}, {"4", 0, 4},
-        {"+3", 0, 3},        {"abc", 2, {}},     {"", 2, {}},      {"4x", 2, {}},     {"-", 2, {}},
-        {"99999999999", 2, {}},
+        {"left", 3, 2},    {"left", 7, 6},  {"left", 9, {}},  {"left", 0, {}},
+        {"right", 0, 1},   {"right", 6, 7}, {"right", 8, {}}, {"center", 1, 0},
+        {"center", 5, {}}, {"4", 0, 4},     {"+3", 0, 3},     {"abc", 2, {}},
+        {"", 2, {}},       {"4x", 2, {}},   {"-", 2, {}},     {"99999999999", 2, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("LocationMove(\"" + c.move + "\") from " + std::to_string(c.now));
@@ -216,8 +218,8 @@ struct ResultWindowTest : GameControllerTest {
         GameControllerTest::SetUp();
         result = w->createObject("ResultWindow");
         result->addComponent<engine::Image>()->setAlpha(0);
-        for (const char* n : {"Title", "Stars", "AfterStoryWindow", "NextBtn", "UI_ResultBase", "Score", "Share",
-                              "Eighth", "Ninth"}) {
+        for (const char* n :
+             {"Title", "Stars", "AfterStoryWindow", "NextBtn", "UI_ResultBase", "Score", "Share", "Eighth", "Ninth"}) {
             GameObject* p = w->createObject(n, result);
             p->setActive(std::string(n) == "NextBtn" || std::string(n) == "Eighth");
             parts.push_back(p);
@@ -273,9 +275,9 @@ TEST(SceneExitTest, EachExitLoadsItsSceneThroughTheFader) {
         std::string exit;
         std::string scene;
     };
-    const std::vector<Case> cases{{"NextStage", "Stage4"},         {"NextEscapeStage", "Stage3"},
-                                  {"NextMinigameStage", "Stage4_Mini1"}, {"GoTitle", "TitleScene"},
-                                  {"GoStageSelect", "StageSelectScene"}, {"NextBtn", "Stage4"}};
+    const std::vector<Case> cases{
+        {"NextStage", "Stage4"},   {"NextEscapeStage", "Stage3"},         {"NextMinigameStage", "Stage4_Mini1"},
+        {"GoTitle", "TitleScene"}, {"GoStageSelect", "StageSelectScene"}, {"NextBtn", "Stage4"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exit);
         testing_support::TestWorld w;

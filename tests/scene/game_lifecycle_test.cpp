@@ -195,7 +195,8 @@ struct AreaMapTest : GameLifecycleTest {
         sc = w->createObject("ScreenController")->addComponent<ScreenController>();
         upwin = w->createObject("UpwinController")->addComponent<UpwinController>();
         for (const char* n : {"A", "B", "C", "D", "E", "F", "G"}) {
-            GameObject* page = w->createObject(n, std::string("EFG").find(n[0]) == std::string::npos ? evacuation : pages);
+            GameObject* page =
+                w->createObject(n, std::string("EFG").find(n[0]) == std::string::npos ? evacuation : pages);
             areas.push_back(page->addComponent<ShownArea>());
             sc->settings.push_back({page->ref(), n, ""});
         }

@@ -46,8 +46,8 @@ TEST_F(StatPictureTest, AfterARestartTheStoredWordChoosesThePicture) {
 }
 
 TEST_F(StatPictureTest, AChangeMadeInAWindowOrACloseUpShowsWhenThePlayerComesBack) {
-    for (engine::GameObject* (*layer)(AreaScene&) : {+[](AreaScene& a) { return a.upWindow; },
-                                                     +[](AreaScene& a) { return a.upItem; }}) {
+    for (engine::GameObject* (*layer)(AreaScene&) :
+         {+[](AreaScene& a) { return a.upWindow; }, +[](AreaScene& a) { return a.upItem; }}) {
         room("NOT_OPEN");
         engine::GameObject* cover = layer(*s);
         cover->setActive(true);

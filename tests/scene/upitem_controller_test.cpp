@@ -105,7 +105,8 @@ TEST_F(CloseUpTest, OpeningAnotherItemPutsTheShownOneBackFirst) {
 TEST_F(CloseUpTest, ClosingWithNothingShownPassesAndLeavesTheLayerHidden) {
     s.start("B");
     upitem().close();
-    EXPECT_EQ(s.count("UpitemController/do1: （例外・通常）currentObjectNameはNULLまたは空文字なのでスルーします。"), 1u);
+    EXPECT_EQ(s.count("UpitemController/do1: （例外・通常）currentObjectNameはNULLまたは空文字なのでスルーします。"),
+              1u);
     EXPECT_FALSE(s.upItem->activeSelf());
 }
 
@@ -116,7 +117,9 @@ TEST_F(CloseUpTest, OpeningAMissingObjectOrNoNameIsLogged) {
     EXPECT_FALSE(s.upItem->activeSelf());
 
     upitem().open("item_none");
-    EXPECT_EQ(s.count("UpitemController/do1: （例外）遷移元「Hiddens」に指定のオブジェクト「item_none」が存在しません。"), 1u);
+    EXPECT_EQ(
+        s.count("UpitemController/do1: （例外）遷移元「Hiddens」に指定のオブジェクト「item_none」が存在しません。"),
+        1u);
     EXPECT_EQ(upitem().currentObjectName, "item_none");
     EXPECT_TRUE(s.upItem->activeSelf()) << "the empty layer with its close button";
 }
@@ -186,7 +189,8 @@ TEST_F(CloseUpTest, OtherActionWordsOnlyLog) {
         const char* entry;
     } cases[] = {
         {"part_use", "UpitemController/action: （通常）アイテムユーズ"},
-        {"part_gimmick", "UpitemController/action: （例外）objectname=part_gimmickと一致したComponentがアタッチされていません。"},
+        {"part_gimmick",
+         "UpitemController/action: （例外）objectname=part_gimmickと一致したComponentがアタッチされていません。"},
         {"part_none", "UpitemController/action: （例外）SQLite上の指定されたデーターにはactionがありませんでした。"},
         {"no_row", "UpitemController/action: （例外）タッチされたオブジェクトはDBの中に存在しませんでした。"},
     };

@@ -4,12 +4,12 @@
 
 #include <deque>
 
-#include "platform/registry.h"
 #include "data/singleton.h"
+#include "platform/registry.h"
 #include "scene/area_scene_fixture.h"
 #include "scene/room_feedback.h"
-#include "sound/sound_manager.h"
 #include "scene/upwin_delegate.h"
+#include "sound/sound_manager.h"
 
 using area_test::AreaScene;
 using Names = std::vector<std::string>;
@@ -32,10 +32,11 @@ const engine::ClassRegistration<WindowProbe> probeReg("upwin_test_WindowProbe", 
     c.method("getConditions", &WindowProbe::getConditions);
     c.method("execAnimation", &WindowProbe::execAnimation);
 });
-const engine::ClassRegistration<BrokenWindowScript> brokenReg("upwin_test_BrokenWindowScript", "Component", [](auto& c) {
-    c.method("getConditions", &BrokenWindowScript::getConditions);
-    c.method("execAnimation", &BrokenWindowScript::execAnimation);
-});
+const engine::ClassRegistration<BrokenWindowScript> brokenReg(
+    "upwin_test_BrokenWindowScript", "Component", [](auto& c) {
+        c.method("getConditions", &BrokenWindowScript::getConditions);
+        c.method("execAnimation", &BrokenWindowScript::execAnimation);
+    });
 
 struct RecordingDelegate : UpwinDelegate {
     Names events;
@@ -101,8 +102,9 @@ TEST(UpwinStartUp, MissingLayerAndChildrenAreLogged) {
     s.upwin->UpWindow = nullptr;
     s.w.frames(1);
     EXPECT_TRUE(s.upwin->windowOK);
-    for (const char* entry : {"UpwinController/Start: （例外）'UpWindow'がNULLです。", "UpwinController/Start: （例外）'Hiddens'がNULLです。",
-                              "UpwinController/Start: （例外）'Back'がNULLです。"})
+    for (const char* entry :
+         {"UpwinController/Start: （例外）'UpWindow'がNULLです。",
+          "UpwinController/Start: （例外）'Hiddens'がNULLです。", "UpwinController/Start: （例外）'Back'がNULLです。"})
         EXPECT_EQ(s.count(entry), 1u) << entry;
 }
 
@@ -121,8 +123,11 @@ TEST_F(UpwinTest, PushingTwoWindowsShowsOnlyTheTopAndPopBringsTheFirstBackWithIt
         << "the container is kept in name order";
     EXPECT_TRUE(layerActive());
     EXPECT_EQ(tank->gameObject()->rect().anchorMax, (engine::Vec2{1, 1})) << "stretched to fill Show";
-    EXPECT_EQ(s.count("UpwinController/task: （通常）スタック(LIFO)変更後 => [ \"w_d_fish_object\", \"w_d_water_tank\" ]"), 1u);
-    EXPECT_EQ(s.count("UpwinController/attach: （通常）「Show」配下にあるw_d_fish_objectを「WinD」配下へ移します。"), 1u);
+    EXPECT_EQ(
+        s.count("UpwinController/task: （通常）スタック(LIFO)変更後 => [ \"w_d_fish_object\", \"w_d_water_tank\" ]"),
+        1u);
+    EXPECT_EQ(s.count("UpwinController/attach: （通常）「Show」配下にあるw_d_fish_objectを「WinD」配下へ移します。"),
+              1u);
 
     stack().pop();
     EXPECT_EQ(stack().LIFO, (Names{"w_d_fish_object"}));
@@ -132,8 +137,12 @@ TEST_F(UpwinTest, PushingTwoWindowsShowsOnlyTheTopAndPopBringsTheFirstBackWithIt
     EXPECT_EQ(fish->animations, 2);
     EXPECT_EQ(tank->conditions, 1);
     EXPECT_TRUE(layerActive());
-    EXPECT_EQ(s.count("UpwinController/task: （通常）前に表示させていたオブジェクト名(w_d_water_tank)をスタックから削除します。"), 1u);
-    EXPECT_EQ(delegate.events, (Names{"BeginPush", "BeginPush", "BeginPop"})) << "complete only when nothing is left to show";
+    EXPECT_EQ(
+        s.count(
+            "UpwinController/task: （通常）前に表示させていたオブジェクト名(w_d_water_tank)をスタックから削除します。"),
+        1u);
+    EXPECT_EQ(delegate.events, (Names{"BeginPush", "BeginPush", "BeginPop"}))
+        << "complete only when nothing is left to show";
 }
 
 TEST_F(UpwinTest, AWindowJustOpenedSoundsAndGrowsToItsSizeButOneComingBackDoesNot) {
@@ -194,7 +203,10 @@ TEST_F(UpwinTest, AWindowWithoutItsObjectIsTakenOffTheStackAgainAndTheLayerHidde
     stack().push("d_nothing", "w_");
     EXPECT_TRUE(stack().LIFO.empty());
     EXPECT_FALSE(layerActive());
-    EXPECT_EQ(s.count("UpwinController/attach: （例外）WinDにw_d_nothingが存在しません。スタックから削除して処理を終了します。"), 1u);
+    EXPECT_EQ(
+        s.count(
+            "UpwinController/attach: （例外）WinDにw_d_nothingが存在しません。スタックから削除して処理を終了します。"),
+        1u);
     EXPECT_EQ(s.count("UpwinController/attach: （例外）スタック(LIFO)変更後 => [ \"\" ]"), 1u);
     EXPECT_EQ(delegate.events, (Names{"BeginPush", "CompletePush"}));
 }
@@ -213,7 +225,8 @@ TEST_F(UpwinTest, TheBackButtonPopsTheLastWindowHidesTheLayerAndReportsTheComple
     // Popping an empty stack removes nothing and ends hidden as well.
     s.w.clearLog();
     stack().pop();
-    EXPECT_EQ(s.count("UpwinController/task: （通常）前に表示させていたオブジェクト名()をスタックから削除します。"), 1u);
+    EXPECT_EQ(s.count("UpwinController/task: （通常）前に表示させていたオブジェクト名()をスタックから削除します。"),
+              1u);
     EXPECT_EQ(s.count("UpwinController/content: （例外・通常）objectnameがNULLです。"), 2u);
     EXPECT_FALSE(layerActive());
     EXPECT_EQ(delegate.events.back(), "CompletePop");
@@ -229,7 +242,10 @@ TEST_F(UpwinTest, APushBeforeTheAreaHasStartedShowsTheLayerAndAttachesWhenTheAre
     EXPECT_TRUE(layerActive());
     EXPECT_TRUE(s.show->children().empty());
     EXPECT_EQ(stand->conditions, 0);
-    EXPECT_EQ(s.count("UpwinController/task: （通常）ABCDEFG共通クラスのStart()が完了していません。Start()が完了してからUpWindowをアタッチします。"), 1u);
+    EXPECT_EQ(
+        s.count(
+            "UpwinController/task: （通常）ABCDEFG共通クラスのStart()が完了していません。Start()が完了してからUpWindowをアタッチします。"),
+        1u);
 
     late->gameObject()->setActive(true);
     s.w.frames(1);
@@ -254,7 +270,8 @@ TEST_F(UpwinTest, AScreenWithoutAnAreaControllerFailsAfterTheStackChanged) {
     window("B", "w_b_desk");  // no page B
     s.start("B");
     stack().push("b_desk", "w_");
-    EXPECT_EQ(s.count("UpwinController/task: （例外）ABCDEFG抽象クラスを所持するオブジェクトではありませんでした。"), 1u);
+    EXPECT_EQ(s.count("UpwinController/task: （例外）ABCDEFG抽象クラスを所持するオブジェクトではありませんでした。"),
+              1u);
     EXPECT_EQ(stack().LIFO, (Names{"w_b_desk"}));
     EXPECT_EQ(delegate.events, (Names{"BeginPush", "FailedPush"}));
 }
@@ -303,7 +320,8 @@ TEST_F(UpwinTest, HierarchyLeavesObjectsAloneThatItCannotOrNeedNotReorder) {
     const Case cases[] = {
         {nullptr, s.upItem, "UpwinController/hierarchy: （例外）「front」、または「back」がNULLです。"},
         {stray, s.upItem, "UpwinController/hierarchy: （例外）指定した二つのオブジェクトが同じ階層にいません。"},
-        {s.upItem, s.upWindow, "UpwinController/hierarchy: （例外・通常）既に「UpItem」が「UpWindow」より前面にあります。"},
+        {s.upItem, s.upWindow,
+         "UpwinController/hierarchy: （例外・通常）既に「UpItem」が「UpWindow」より前面にあります。"},
     };
     for (const auto& c : cases) {
         s.w.clearLog();

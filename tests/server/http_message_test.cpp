@@ -13,7 +13,7 @@ TEST(HttpMessage, FormsAndQueriesDecodeAsBrowsersEncodeThem) {
     } cases[] = {
         {"a=1&b=x+y", {{"a", "1"}, {"b", "x y"}}},
         {"link=https%3A%2F%2Fa.example%2F%3Fq%3D1", {{"link", "https://a.example/?q=1"}}},
-        {"a=1&a=2", {{"a", "1"}}},                      // the first of a name wins
+        {"a=1&a=2", {{"a", "1"}}},  // the first of a name wins
         {"bare&=v&&c=", {{"bare", ""}, {"", "v"}, {"c", ""}}},
         {"p=100%&q=%4&r=%zz", {{"p", "100%"}, {"q", "%4"}, {"r", "%zz"}}},  // broken escapes stay as sent
         {"lang=Japanese&os=android", {{"lang", "Japanese"}, {"os", "android"}}},

@@ -52,7 +52,8 @@ TEST_P(ReportStoreTest, CountsReportsPerDayByEachDimension) {
     } cases[] = {
         {Dimension::Version, {{"2027-01-01", "1.0.1", 2}, {"2027-01-02", "1.0.0", 1}, {"2027-01-02", "1.0.1", 1}}},
         {Dimension::Platform, {{"2027-01-01", "android", 2}, {"2027-01-02", "android", 1}, {"2027-01-02", "web", 1}}},
-        {Dimension::Language, {{"2027-01-01", "English", 1}, {"2027-01-01", "Japanese", 1}, {"2027-01-02", "English", 2}}},
+        {Dimension::Language,
+         {{"2027-01-01", "English", 1}, {"2027-01-01", "Japanese", 1}, {"2027-01-02", "English", 2}}},
     };
     for (auto& c : cases) {
         std::vector<DailyCount> got;
@@ -119,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(BothBackEnds, ReportStoreTest, ::testing::Values(BackEn
 
 TEST(ReportStore, AnUnreachableBackEndIsReportedWithoutItsSecrets) {
     std::string error;
-    auto pg = ReportStore::openPostgres("host=127.0.0.1 port=1 user=u password=hunter2secret dbname=d connect_timeout=2",
-                                        1, error);
+    auto pg = ReportStore::openPostgres(
+        "host=127.0.0.1 port=1 user=u password=hunter2secret dbname=d connect_timeout=2", 1, error);
     EXPECT_FALSE(pg);
     EXPECT_NE(error.find("PostgreSQL"), std::string::npos) << error;
     EXPECT_EQ(error.find("hunter2secret"), std::string::npos) << error;

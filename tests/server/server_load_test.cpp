@@ -1,7 +1,7 @@
 // The server under load: slow clients beside the game's reports, more clients than the
 // connection limit, and a kill without warning in the middle of a stream of reports.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -28,7 +28,8 @@ extern char** environ;
 
 namespace {
 
-const std::string kReport = "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=English";
+const std::string kReport =
+    "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=English";
 
 struct InProcess {
     explicit InProcess(Limits limits) : fresh(BackEnd::Sqlite) {
@@ -125,7 +126,8 @@ struct Program {
                 ss << in.rdbuf();
                 std::smatch m;
                 const std::string text = ss.str();
-                if (std::regex_search(text, m, std::regex("listening on http://127.0.0.1:([0-9]+)"))) port = std::stoi(m[1]);
+                if (std::regex_search(text, m, std::regex("listening on http://127.0.0.1:([0-9]+)")))
+                    port = std::stoi(m[1]);
                 return port > 0;
             },
             20);

@@ -29,7 +29,8 @@ struct ScratchPostgres {
     std::string folder, conninfo, why;
     ScratchPostgres() {
         folder = scratchFolder("villa-server-pg");
-        const std::string command = std::string(VILLA_SERVER_SCRIPTS) + "/scratch-postgres.sh start " + folder + "/pg 2>&1";
+        const std::string command =
+            std::string(VILLA_SERVER_SCRIPTS) + "/scratch-postgres.sh start " + folder + "/pg 2>&1";
         FILE* p = popen(command.c_str(), "r");
         std::string out;
         char buffer[512];

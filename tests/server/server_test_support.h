@@ -24,7 +24,7 @@ struct FreshStore {
     BackEnd backEnd;
     std::string folder;  // a scratch folder, removed at the end
     std::string where;
-    std::string why;     // set when the store cannot be made
+    std::string why;  // set when the store cannot be made
 };
 
 // Connects to 127.0.0.1:port, sends `bytes`, and reads until the server closes the

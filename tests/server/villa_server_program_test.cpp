@@ -41,8 +41,8 @@ std::string startReportAndStop(const fs::path& folder, const fs::path& logFile, 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {VILLA_SERVER_PROGRAM, "--data-dir", folder.string(), "--port", "0",
-                                     "--log", logFile.string()};
+    std::vector<std::string> args = {VILLA_SERVER_PROGRAM, "--data-dir", folder.string(), "--port", "0", "--log",
+                                     logFile.string()};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -121,7 +121,8 @@ TEST(VillaServerProgram, TheSettingsNameTheOriginsThatMayReadTheAnswersAndRefuse
     };
     const std::vector<Case> cases = {
         {R"({"adminPasswordHash": "x"})", true, {}},
-        {R"({"adminPasswordHash": "x", "allowedOrigins": ["https://play.example.org", "*"]})", true,
+        {R"({"adminPasswordHash": "x", "allowedOrigins": ["https://play.example.org", "*"]})",
+         true,
          {"https://play.example.org", "*"}},
         {R"({"adminPasswordHash": "x", "allowedOrigins": "https://play.example.org"})", false, {}},
         {R"({"adminPasswordHash": "x", "allowedOrigins": [1]})", false, {}},
@@ -160,7 +161,8 @@ TEST(VillaServer, ServesHttpsWhenACertificateAndKeyAreConfiguredAndMarksItsCooki
     httplib::SSLClient c("127.0.0.1", server.port());
     c.set_ca_cert_path(cert.c_str());
     c.enable_server_certificate_verification(true);
-    auto report = c.Get("/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=English");
+    auto report =
+        c.Get("/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=English");
     ASSERT_TRUE(report) << httplib::to_string(report.error());
     EXPECT_EQ(report->status, 200);
     auto login = c.Get("/admin/login");

@@ -19,7 +19,8 @@ namespace {
 
 constexpr int64_t kNow = 1798761600 + 3600;  // 2027-01-01 01:00 UTC
 const std::string kPassword = "sea breeze 42";
-const std::string kReport = "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=Japanese";
+const std::string kReport =
+    "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=b&lang=Japanese";
 
 struct Running {
     explicit Running(Limits limits = {}, std::vector<std::string> allowedOrigins = {})
@@ -70,7 +71,8 @@ struct Running {
 
 std::string cookieFrom(const httplib::Result& r, const std::string& name) {
     for (auto& [k, v] : r->headers)
-        if (k == "Set-Cookie" && v.rfind(name + "=", 0) == 0) return v.substr(name.size() + 1, v.find(';') - name.size() - 1);
+        if (k == "Set-Cookie" && v.rfind(name + "=", 0) == 0)
+            return v.substr(name.size() + 1, v.find(';') - name.size() - 1);
     return {};
 }
 
@@ -123,7 +125,8 @@ TEST(VillaServer, AReportIsStoredBeforeItIsAnsweredWithTheStoredAnswer) {
 
     stored["ads_kidou"] = "9";
     ASSERT_TRUE(r.store->saveAnswer(stored, error));
-    auto second = c.Get("/app/ensarvenna/init_android.php?installsend=9&os=android&version=1.0.1&bundle=b&lang=English");
+    auto second =
+        c.Get("/app/ensarvenna/init_android.php?installsend=9&os=android&version=1.0.1&bundle=b&lang=English");
     ASSERT_TRUE(second);
     EXPECT_EQ(json::parse(second->body)["ads_kidou"], "9") << "the next answer carries what was saved";
     EXPECT_EQ(r.reports(), 2);
@@ -172,7 +175,8 @@ TEST(VillaServer, BrowserPagesReadTheAnswersOnlyFromTheOriginsTheSettingsAllow) 
         {{"*"}, "", "*"},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE("allowed " + (k.allowed.empty() ? std::string("(default)") : k.allowed[0]) + ", origin " + k.origin);
+        SCOPED_TRACE("allowed " + (k.allowed.empty() ? std::string("(default)") : k.allowed[0]) + ", origin " +
+                     k.origin);
         Running r({}, k.allowed);
         auto c = r.client();
         httplib::Headers headers;
@@ -209,8 +213,9 @@ TEST(VillaServer, TheAdminPagesRefuseEveryChangeWithoutALoginOrWithAWrongCsrfTok
     ASSERT_TRUE(r.store->answer(answerBefore, error));
     ASSERT_TRUE(r.store->panelPage(panelBefore, error));
 
-    const std::string answerForm = "apply=1&pause_limit_secound=1&menu_limit_secound=1&menu_limit_count=1&"
-                                   "iriguti_limit_secound=1";
+    const std::string answerForm =
+        "apply=1&pause_limit_secound=1&menu_limit_secound=1&menu_limit_count=1&"
+        "iriguti_limit_secound=1";
     const std::string panelForm = "title=Hacked&text=x&link=https%3A%2F%2Fevil.example%2F&linkText=y";
     const struct {
         const char* what;
@@ -292,7 +297,8 @@ TEST(VillaServer, LoggingInNeedsThePasswordAndTheFormsTokenAndTheCookieIsHttpOnl
         {"a wrong password", "villa_login=" + token, "csrf=" + token + "&password=sea+breeze+43"},
         {"no password", "villa_login=" + token, "csrf=" + token},
         {"no form token", "villa_login=" + token, "password=sea+breeze+42"},
-        {"a token of another browser", "villa_login=" + std::string(64, 'b'), "csrf=" + token + "&password=sea+breeze+42"},
+        {"a token of another browser", "villa_login=" + std::string(64, 'b'),
+         "csrf=" + token + "&password=sea+breeze+42"},
         {"no login cookie", "", "csrf=" + token + "&password=sea+breeze+42"},
     };
     for (auto& k : refused) {

@@ -21,8 +21,8 @@ engine::Result<engine::ResourceBundle> builtBundle(const std::string& name) {
 
 synth::Recipe recipeOf(const std::string& bundle, const std::string& name) {
     synth::RecipeError error;
-    auto recipe = synth::loadRecipe(std::filesystem::path(VILLA_SOURCE_DIR) / "content" / "sound" / bundle / (name + ".recipe"),
-                                    &error);
+    auto recipe = synth::loadRecipe(
+        std::filesystem::path(VILLA_SOURCE_DIR) / "content" / "sound" / bundle / (name + ".recipe"), &error);
     EXPECT_TRUE(recipe) << error.text();
     return recipe ? *recipe : synth::Recipe{};
 }

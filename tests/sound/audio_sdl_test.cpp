@@ -16,10 +16,10 @@
 #include "platform/audio_sdl.h"
 #include "platform/resource_bundle.h"
 #include "platform/temp_folder.h"
-#include "synth/recipe.h"
-#include "synth/render.h"
 #include "support/scoped_env.h"
 #include "support/test_world.h"
+#include "synth/recipe.h"
+#include "synth/render.h"
 #include "synth/wav_writer.h"
 
 namespace {
@@ -30,7 +30,6 @@ std::string wavOf(const std::string& recipeText) {
     EXPECT_TRUE(recipe) << error.text();
     return recipe ? synth::encodeWav(synth::render(*recipe)) : std::string();
 }
-
 
 int loudestSample(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -69,11 +68,12 @@ protected:
 };
 
 TEST_F(SdlAudio, MusicAndAnEffectReachTheDevice) {
-
-    ASSERT_TRUE(device->loadClip("tune", wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"),
+    ASSERT_TRUE(device->loadClip("tune",
+                                 wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"),
                                  engine::ClipUse::Music, &error))
         << error;
-    ASSERT_TRUE(device->loadClip("ding", wavOf("voice v decay=0.4 sustain=0\nnotes v 0 A5:0.4\n"), engine::ClipUse::Effect, &error))
+    ASSERT_TRUE(device->loadClip("ding", wavOf("voice v decay=0.4 sustain=0\nnotes v 0 A5:0.4\n"),
+                                 engine::ClipUse::Effect, &error))
         << error;
     EXPECT_FALSE(device->loadClip("junk", "not a sound", engine::ClipUse::Effect, &error));
     EXPECT_FALSE(device->play(0, "tune")) << "music is not an effect";
@@ -97,7 +97,6 @@ TEST_F(SdlAudio, MusicAndAnEffectReachTheDevice) {
 // while the clip lives and reads the samples from there, an effect is decoded at once and
 // lets it go.
 TEST_F(SdlAudio, StreamedMusicHoldsTheBytesItReadsUntilTheClipIsReplaced) {
-
     auto tune = std::make_shared<const std::string>(
         wavOf("tempo 120\nlength 2\nloop\nchannels 2\nvoice v sustain=1\nnotes v 0 C4+E4:2\n"));
     auto ding = std::make_shared<const std::string>(wavOf("voice v decay=0.4 sustain=0\nnotes v 0 A5:0.4\n"));

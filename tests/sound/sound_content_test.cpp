@@ -35,9 +35,9 @@ double peakOf(const synth::Clip& clip) {
 TEST(SoundContent, EverySoundTheGameNamesHasARecipeInItsBundle) {
     EXPECT_EQ(recipesIn("bgm"), (std::set<std::string>{"mainbgm", "mainbgm2"}));
     EXPECT_EQ(recipesIn("se"), (std::set<std::string>{"decision28", "serif_tap", "keyboard1", "hako_open", "hako_open2",
-                                                       "pura_btn", "woodlock", "kinko_open", "entrance_open", "airplane",
-                                                       room_feedback::WINDOW_OPEN_SE, room_feedback::LOCKED_SE,
-                                                       room_feedback::NOTHING_SE, room_feedback::KEY_TURN_SE}));
+                                                      "pura_btn", "woodlock", "kinko_open", "entrance_open", "airplane",
+                                                      room_feedback::WINDOW_OPEN_SE, room_feedback::LOCKED_SE,
+                                                      room_feedback::NOTHING_SE, room_feedback::KEY_TURN_SE}));
 }
 
 TEST(SoundContent, TheMusicLoopsForTwentyToFortySecondsInStereo) {

@@ -164,10 +164,11 @@ TEST_F(EffectsTest, TheShortcutsPlayTheGamesStandardSounds) {
         void (*shortcut)(engine::World&);
         const char* sound;
     };
-    for (Case c : {Case{MainController::PlaySE_UI_btn, "serif_tap"}, Case{MainController::PlaySE_UI_keybord, "keyboard1"},
-                   Case{MainController::PlaySE_mokuzai_btn, "hako_open2"},
-                   Case{MainController::PlaySE_mokuzai_open, "hako_open"},
-                   Case{MainController::PlaySE_panel_btn, "pura_btn"}, Case{MainController::PlaySE_tetu_btn, "pura_btn"}}) {
+    for (Case c :
+         {Case{MainController::PlaySE_UI_btn, "serif_tap"}, Case{MainController::PlaySE_UI_keybord, "keyboard1"},
+          Case{MainController::PlaySE_mokuzai_btn, "hako_open2"},
+          Case{MainController::PlaySE_mokuzai_open, "hako_open"}, Case{MainController::PlaySE_panel_btn, "pura_btn"},
+          Case{MainController::PlaySE_tetu_btn, "pura_btn"}}) {
         sound->seRequestQueue.clear();
         c.shortcut(*w);
         EXPECT_EQ(sound->seRequestQueue, std::deque<std::string>{c.sound});

@@ -93,11 +93,11 @@ TEST_F(ServiceTest, TheBuiltSoundBundlesLoadEveryClip) {
     create(false);
     waitLoaded();
     EXPECT_EQ(sound->bgmClips, (std::vector<std::string>{"mainbgm", "mainbgm2"}));
-    EXPECT_EQ(std::set<std::string>(sound->seClips.begin(), sound->seClips.end()),
-              (std::set<std::string>{"decision28", "serif_tap", "keyboard1", "hako_open", "hako_open2", "pura_btn",
-                                     "woodlock", "kinko_open", "entrance_open", "airplane",
-                                     room_feedback::WINDOW_OPEN_SE, room_feedback::LOCKED_SE,
-                                     room_feedback::NOTHING_SE, room_feedback::KEY_TURN_SE}));
+    EXPECT_EQ(
+        std::set<std::string>(sound->seClips.begin(), sound->seClips.end()),
+        (std::set<std::string>{"decision28", "serif_tap", "keyboard1", "hako_open", "hako_open2", "pura_btn",
+                               "woodlock", "kinko_open", "entrance_open", "airplane", room_feedback::WINDOW_OPEN_SE,
+                               room_feedback::LOCKED_SE, room_feedback::NOTHING_SE, room_feedback::KEY_TURN_SE}));
     EXPECT_FALSE(w.logged("SoundManager:"));
     EXPECT_TRUE(sound->playBGM("mainbgm"));
     sound->playSE("airplane", 0);

@@ -56,12 +56,13 @@ TEST(Synth, ARecipeBecomesAWavOfItsLengthAndLayout) {
 
 TEST(Synth, NotesSoundAtTheirPitch) {
     // Zero crossings of a held sine over one second: two per cycle.
-    for (const auto& [note, hz] : std::vector<std::pair<std::string, double>>{{"A4", 440}, {"C4", 261.63}, {"F#3", 185.0},
-                                                                               {"Bb5", 932.33}, {"300hz", 300}}) {
+    for (const auto& [note, hz] : std::vector<std::pair<std::string, double>>{
+             {"A4", 440}, {"C4", 261.63}, {"F#3", 185.0}, {"Bb5", 932.33}, {"300hz", 300}}) {
         auto clip = synth::render(parse("length 1.2\nvoice v attack=0 sustain=1\nnotes v 0 " + note + ":1.2 # held\n"));
         int crossings = 0;
         for (long long i = 4410 + 1; i < 4410 + 44100; ++i)
-            crossings += (clip.samples[static_cast<std::size_t>(i - 1)] < 0) != (clip.samples[static_cast<std::size_t>(i)] < 0);
+            crossings +=
+                (clip.samples[static_cast<std::size_t>(i - 1)] < 0) != (clip.samples[static_cast<std::size_t>(i)] < 0);
         EXPECT_NEAR(crossings / 2.0, hz, 2) << note;
     }
 }

@@ -13,9 +13,9 @@ public:
         Open,    // opening any file
         Create,  // opening a file that does not exist yet (a folder that cannot be written)
         Read,
-        Write,   // writes and truncations
+        Write,  // writes and truncations
         Sync,
-        Lock,    // taking a lock beyond the shared one
+        Lock,  // taking a lock beyond the shared one
         Count,
     };
 

@@ -33,7 +33,7 @@ villa_server::Response answer(int status, std::string body, const std::string& t
 }  // namespace
 
 struct OwnServer::Impl {
-    std::string host;  // as bound; the config's host may not change afterwards
+    std::string host;          // as bound; the config's host may not change afterwards
     mutable std::mutex mutex;  // guards the members below
     ServerConfig config;
     std::deque<RequestRecord> records;
@@ -90,12 +90,11 @@ struct OwnServer::Impl {
         switch (page.fault) {
             case Fault::Http500:
                 return answered(req, index, answer(500, "Internal Server Error\n", "text/plain", "fault 500"));
-            case Fault::EmptyBody:
-                return answered(req, index, answer(200, "", type, "fault empty"));
+            case Fault::EmptyBody: return answered(req, index, answer(200, "", type, "fault empty"));
             case Fault::MalformedJson:
-                return answered(req, index, answer(200, install ? kBrokenAnswer : kBrokenPage, type, "fault malformed"));
-            case Fault::None:
-                break;
+                return answered(req, index,
+                                answer(200, install ? kBrokenAnswer : kBrokenPage, type, "fault malformed"));
+            case Fault::None: break;
         }
         if (install) return answered(req, index, answer(200, cfg.answer.dump(), type, "answer " + cfg.answer.dump()));
         return answered(req, index, answer(200, panelHtml(cfg.page), "text/html; charset=utf-8", "panel page"));

@@ -25,7 +25,7 @@ struct RequestRecord {
     std::string method;
     std::string target;  // path and query, as received
     std::string path;
-    int status = 0;      // 0 until answered
+    int status = 0;        // 0 until answered
     std::string answered;  // what went back: "answer", "panel page", a fault, "not found"
 };
 

@@ -133,7 +133,8 @@ bool applyConfigJson(ServerConfig& config, const std::string& text, std::string&
         error = "the config must be a JSON object";
         return false;
     }
-    if (!textMember(j, "host", config.host, "config", error) || !textMember(j, "appName", config.appName, "config", error))
+    if (!textMember(j, "host", config.host, "config", error) ||
+        !textMember(j, "appName", config.appName, "config", error))
         return false;
     if (j.contains("port")) {
         if (!j["port"].is_number_integer() || j["port"].get<int>() < 0 || j["port"].get<int>() > 65535) {

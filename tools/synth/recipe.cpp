@@ -97,7 +97,8 @@ void setVoiceKey(Voice& v, std::string_view key, std::string_view value) {
 // "C4", "F#3", "Bb5", "220hz", "x" (0: no pitch).
 double pitch(std::string_view s) {
     if (s == "x") return 0;
-    if (s.size() > 2 && s.substr(s.size() - 2) == "hz") return number(s.substr(0, s.size() - 2), "a frequency", 1, 20000);
+    if (s.size() > 2 && s.substr(s.size() - 2) == "hz")
+        return number(s.substr(0, s.size() - 2), "a frequency", 1, 20000);
     static constexpr int steps[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') throw Failure{"\"" + std::string(s) + "\" is not a note"};
     int semitone = steps[s[0] - 'A'];
@@ -152,7 +153,8 @@ public:
         line = lastLine;
         if (recipe.notes.empty()) throw Failure{"the recipe has no notes"};
         if (recipe.length * recipe.secondsPerBeat() > kMaxSeconds)
-            throw Failure{"the clip would be longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " seconds"};
+            throw Failure{"the clip would be longer than " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                          " seconds"};
         for (const Voice& v : recipe.voices)
             if (recipe.loop && v.echoDelay >= recipe.length * recipe.secondsPerBeat())
                 throw Failure{"the echo of voice \"" + v.name + "\" is longer than the loop"};

@@ -48,12 +48,12 @@ struct Voice {
     double volume = 0.5;
     double pan = 0;
     std::vector<double> harmonics{1};
-    double detune = 0;  // cents
+    double detune = 0;                         // cents
     double vibratoRate = 0, vibratoDepth = 0;  // Hz, semitones
     double tremoloRate = 0, tremoloDepth = 0;  // Hz, 0..1
-    double sweep = 0;   // semitones over the note
-    double lowpass = 0, highpass = 0;  // Hz; 0 is off
-    double echoDelay = 0, echoFeedback = 0;  // seconds, 0..1
+    double sweep = 0;                          // semitones over the note
+    double lowpass = 0, highpass = 0;          // Hz; 0 is off
+    double echoDelay = 0, echoFeedback = 0;    // seconds, 0..1
 };
 
 struct Note {

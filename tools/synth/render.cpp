@@ -265,7 +265,8 @@ Clip render(const Recipe& r) {
         const double gains[2] = {std::cos(angle) * std::numbers::sqrt2, std::sin(angle) * std::numbers::sqrt2};
         for (long long i = 0; i < frames; ++i)
             for (int c = 0; c < r.channels; ++c)
-                mix[static_cast<std::size_t>(i * r.channels + c)] += voiceBuf[static_cast<std::size_t>(i)] * (r.channels == 1 ? 1.0 : gains[c]);
+                mix[static_cast<std::size_t>(i * r.channels + c)] +=
+                    voiceBuf[static_cast<std::size_t>(i)] * (r.channels == 1 ? 1.0 : gains[c]);
     }
     double peak = 0;
     for (double& s : mix) {

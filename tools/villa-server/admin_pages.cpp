@@ -88,9 +88,10 @@ Response AdminPages::page(int status, const std::string& title, const std::strin
     r.status = status;
     std::string nav = "<header><strong>Villa server</strong>";
     if (s)
-        nav += "<a href=\"/admin\">Installs</a><a href=\"/admin/answer\">Answer</a><a href=\"/admin/panel\">Panel "
-               "page</a><form method=\"post\" action=\"/admin/logout\">" +
-               csrfField(s->csrf) + "<button>Log out</button></form>";
+        nav +=
+            "<a href=\"/admin\">Installs</a><a href=\"/admin/answer\">Answer</a><a href=\"/admin/panel\">Panel "
+            "page</a><form method=\"post\" action=\"/admin/logout\">" +
+            csrfField(s->csrf) + "<button>Log out</button></form>";
     nav += "</header>";
     r.body = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) +
              " - Villa server</title><style>" + kStyle + "</style></head><body>" + nav + "<main><h1>" +
@@ -139,8 +140,10 @@ Response AdminPages::handle(const Request& request) {
         return Response::text(404, "not found\n", "admin: not found");
     }
     if (path == "/admin" || path == "/admin/") return dashboard(request, s);
-    if (path == "/admin/answer") return answerPage(s, request.query.find("saved") != std::string::npos ? "Saved." : "", 200);
-    if (path == "/admin/panel") return panelEditor(s, request.query.find("saved") != std::string::npos ? "Saved." : "", 200);
+    if (path == "/admin/answer")
+        return answerPage(s, request.query.find("saved") != std::string::npos ? "Saved." : "", 200);
+    if (path == "/admin/panel")
+        return panelEditor(s, request.query.find("saved") != std::string::npos ? "Saved." : "", 200);
     return Response::text(404, "not found\n", "admin: not found");
 }
 
@@ -193,7 +196,8 @@ Response AdminPages::dashboard(const Request& request, const Session& s) {
     int64_t total = 0;
     std::string error;
     if (!store_.dailyCounts(by, days.front(), counts, error) || !store_.reportCount(total, error))
-        return page(503, "Installs", "<p class=\"msg err\">The store cannot be read: " + escapeHtml(error) + "</p>", &s);
+        return page(503, "Installs", "<p class=\"msg err\">The store cannot be read: " + escapeHtml(error) + "</p>",
+                    &s);
     int64_t shown = 0;
     for (auto& c : counts) shown += c.count;
     std::string body = "<p>" + std::to_string(total) + " reports in all, " + std::to_string(shown) + " in the last " +
@@ -213,9 +217,12 @@ Response AdminPages::answerPage(const Session& s, const std::string& message, in
     if (!store_.answer(answer, error))
         return page(503, "Answer", "<p class=\"msg err\">The store cannot be read: " + escapeHtml(error) + "</p>", &s);
     std::string body;
-    if (!message.empty()) body += "<p class=\"msg" + std::string(status == 200 ? "" : " err") + "\">" + escapeHtml(message) + "</p>";
-    body += "<p>What the game gets back for its install report, from the next report on.</p>"
-            "<form method=\"post\" action=\"/admin/answer\">" + csrfField(s.csrf) + "<fieldset><legend>Switches</legend>";
+    if (!message.empty())
+        body += "<p class=\"msg" + std::string(status == 200 ? "" : " err") + "\">" + escapeHtml(message) + "</p>";
+    body +=
+        "<p>What the game gets back for its install report, from the next report on.</p>"
+        "<form method=\"post\" action=\"/admin/answer\">" +
+        csrfField(s.csrf) + "<fieldset><legend>Switches</legend>";
     for (auto& m : answerMembers())
         if (m.kind == MemberKind::Switch)
             body += "<label><input type=\"checkbox\" name=\"" + std::string(m.name) + "\" value=\"1\"" +
@@ -258,16 +265,19 @@ Response AdminPages::panelEditor(const Session& s, const std::string& message, i
     PanelPage p;
     std::string error;
     if (!store_.panelPage(p, error))
-        return page(503, "Panel page", "<p class=\"msg err\">The store cannot be read: " + escapeHtml(error) + "</p>", &s);
+        return page(503, "Panel page", "<p class=\"msg err\">The store cannot be read: " + escapeHtml(error) + "</p>",
+                    &s);
     std::string body;
-    if (!message.empty()) body += "<p class=\"msg" + std::string(status == 200 ? "" : " err") + "\">" + escapeHtml(message) + "</p>";
-    body += "<p>The page the game shows in its own-company panel (<a href=\"/app/zentads.php\">see it</a>).</p>"
-            "<form method=\"post\" action=\"/admin/panel\">" + csrfField(s.csrf) + "<fieldset>" +
-            "<label>Title <input type=\"text\" name=\"title\" value=\"" + escapeHtml(p.title) + "\"></label>" +
-            "<label>Text <textarea name=\"text\" rows=\"4\">" + escapeHtml(p.text) + "</textarea></label>" +
-            "<label>Link (https://...) <input type=\"text\" name=\"link\" value=\"" + escapeHtml(p.link) + "\"></label>" +
-            "<label>Link text <input type=\"text\" name=\"linkText\" value=\"" + escapeHtml(p.linkText) + "\"></label>" +
-            "</fieldset><button>Save</button></form>";
+    if (!message.empty())
+        body += "<p class=\"msg" + std::string(status == 200 ? "" : " err") + "\">" + escapeHtml(message) + "</p>";
+    body +=
+        "<p>The page the game shows in its own-company panel (<a href=\"/app/zentads.php\">see it</a>).</p>"
+        "<form method=\"post\" action=\"/admin/panel\">" +
+        csrfField(s.csrf) + "<fieldset>" + "<label>Title <input type=\"text\" name=\"title\" value=\"" +
+        escapeHtml(p.title) + "\"></label>" + "<label>Text <textarea name=\"text\" rows=\"4\">" + escapeHtml(p.text) +
+        "</textarea></label>" + "<label>Link (https://...) <input type=\"text\" name=\"link\" value=\"" +
+        escapeHtml(p.link) + "\"></label>" + "<label>Link text <input type=\"text\" name=\"linkText\" value=\"" +
+        escapeHtml(p.linkText) + "\"></label>" + "</fieldset><button>Save</button></form>";
     return page(status, "Panel page", body, &s);
 }
 

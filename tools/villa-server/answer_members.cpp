@@ -23,7 +23,8 @@ const std::vector<AnswerMember>& answerMembers() {
 
 bool validMemberValue(const AnswerMember& member, const std::string& value, std::string& why) {
     auto digits = [](const std::string& s) {
-        return !s.empty() && s.size() <= 9 && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
+        return !s.empty() && s.size() <= 9 &&
+               std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
     };
     switch (member.kind) {
         case MemberKind::Switch:
@@ -36,7 +37,8 @@ bool validMemberValue(const AnswerMember& member, const std::string& value, std:
             return false;
         case MemberKind::Decimal: {
             size_t dot = value.find('.');
-            if (dot == std::string::npos ? digits(value) : digits(value.substr(0, dot)) && digits(value.substr(dot + 1)))
+            if (dot == std::string::npos ? digits(value)
+                                         : digits(value.substr(0, dot)) && digits(value.substr(dot + 1)))
                 return true;
             why = std::string(member.name) + " must be a number such as 10 or 12.5";
             return false;

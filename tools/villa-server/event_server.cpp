@@ -190,8 +190,9 @@ struct EventServer::Impl {
                 job = std::move(jobs.front());
                 jobs.pop_front();
             }
-            Done d{job.id, job.fd, job.request.method, job.request.target, job.request.peer, job.request.keepAlive(), {},
-                   job.started};
+            Done d{
+                job.id, job.fd,     job.request.method, job.request.target, job.request.peer, job.request.keepAlive(),
+                {},     job.started};
             try {
                 d.response = handler(job.request);
             } catch (const std::exception& e) {

@@ -14,7 +14,7 @@ struct Limits {
     size_t headerBytes = 16 * 1024;  // every header line together
     size_t headerCount = 64;
     size_t body = 64 * 1024;
-    double requestSeconds = 10;  // from the first byte of a request to its last
+    double requestSeconds = 10;   // from the first byte of a request to its last
     double keepAliveSeconds = 5;  // an idle connection between requests
     int requestsPerConnection = 1000;
     int connections = 1024;

@@ -42,8 +42,8 @@ std::string installChartSvg(const std::vector<std::string>& days, const std::vec
                       std::to_string(height) + "\" viewBox=\"0 0 " + std::to_string(width) + " " +
                       std::to_string(height) + "\" font-family=\"sans-serif\" font-size=\"11\" role=\"img\">\n";
     svg += "<title>" + escapeHtml(title) + "</title>\n";
-    svg += "<text x=\"" + std::to_string(left) + "\" y=\"18\" font-size=\"14\" font-weight=\"bold\">" + escapeHtml(title) +
-           "</text>\n";
+    svg += "<text x=\"" + std::to_string(left) + "\" y=\"18\" font-size=\"14\" font-weight=\"bold\">" +
+           escapeHtml(title) + "</text>\n";
     // The axis: zero and the highest day.
     svg += "<line x1=\"" + std::to_string(left) + "\" y1=\"" + std::to_string(top + plotH) + "\" x2=\"" +
            std::to_string(left + plotW) + "\" y2=\"" + std::to_string(top + plotH) + "\" stroke=\"#444\"/>\n";
@@ -63,10 +63,10 @@ std::string installChartSvg(const std::vector<std::string>& days, const std::vec
             if (it == byDay[days[i]].end()) continue;
             const double h = plotH * static_cast<double>(it->second) / static_cast<double>(highest);
             y -= h;
-            svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
-                   "\" height=\"" + std::to_string(h) + "\" fill=\"" + colour[key] + "\"><title>" + escapeHtml(days[i]) +
-                   " " + escapeHtml(key.empty() ? "(none)" : key) + ": " + std::to_string(it->second) +
-                   "</title></rect>\n";
+            svg += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                   std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + colour[key] + "\"><title>" +
+                   escapeHtml(days[i]) + " " + escapeHtml(key.empty() ? "(none)" : key) + ": " +
+                   std::to_string(it->second) + "</title></rect>\n";
         }
         // Every other day's date under its bar, month and day only.
         if (i % 2 == 0 || days.size() <= 10)

@@ -69,8 +69,7 @@ int runTestMode(const std::vector<std::string>& args) {
     }
     if (options.config.down)
         out.line("down: " + server.baseUrl() + " is bound but never accepts, so every connection is refused");
-    else
-        out.line("listening on " + server.baseUrl() + " (test mode)");
+    else out.line("listening on " + server.baseUrl() + " (test mode)");
     int received = 0;
     sigwait(&stop, &received);
     server.stop();
@@ -88,7 +87,8 @@ int runServer(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) {
             std::cerr << "villa-server: " << (a.rfind("--", 0) == 0 ? a + " needs a value" : "unexpected \"" + a + "\"")
-                      << "\n" << kUsage;
+                      << "\n"
+                      << kUsage;
             return 2;
         }
         const std::string& v = args[++i];

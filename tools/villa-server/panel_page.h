@@ -6,7 +6,8 @@ namespace villa_server {
 
 struct PanelPage {
     std::string title = "More escapes from Seaside Studio";
-    std::string text = "Loved the villa? The lighthouse, the old station and the harbour warehouse are waiting for you.";
+    std::string text =
+        "Loved the villa? The lighthouse, the old station and the harbour warehouse are waiting for you.";
     std::string link = "https://seasidestudio.example/games";
     std::string linkText = "See all our games";
 };

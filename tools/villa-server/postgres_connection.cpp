@@ -32,8 +32,8 @@ public:
              std::string& error) override {
         std::vector<const char*> params;
         for (auto& v : values) params.push_back(v.c_str());
-        PGresult* result = PQexecParams(conn_, numberedPlaceholders(sql).c_str(), static_cast<int>(params.size()), nullptr,
-                                        params.data(), nullptr, nullptr, 0);
+        PGresult* result = PQexecParams(conn_, numberedPlaceholders(sql).c_str(), static_cast<int>(params.size()),
+                                        nullptr, params.data(), nullptr, nullptr, 0);
         ExecStatusType status = PQresultStatus(result);
         bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (!ok) {

@@ -61,7 +61,8 @@ std::unique_ptr<ReportStore> ReportStore::openSqlite(const std::string& path, st
     return store;
 }
 
-std::unique_ptr<ReportStore> ReportStore::openPostgres(const std::string& conninfo, int connections, std::string& error) {
+std::unique_ptr<ReportStore> ReportStore::openPostgres(const std::string& conninfo, int connections,
+                                                       std::string& error) {
     std::unique_ptr<ReportStore> store(new ReportStore(
         "PostgreSQL", [conninfo](std::string& e) { return connectPostgres(conninfo, e); }, connections));
     if (!store->open(error)) return nullptr;
@@ -79,7 +80,8 @@ bool ReportStore::open(std::string& error) {
 }
 
 bool ReportStore::migrate(SqlConnection& db, std::string& error) {
-    if (!db.run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {}, nullptr, error)) return false;
+    if (!db.run("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)", {}, nullptr, error))
+        return false;
     std::vector<Row> rows;
     if (!db.run("SELECT MAX(version) FROM schema_version", {}, &rows, error)) return false;
     schemaVersion_ = rows.empty() || rows[0][0].empty() ? 0 : std::stoi(rows[0][0]);
@@ -87,7 +89,8 @@ bool ReportStore::migrate(SqlConnection& db, std::string& error) {
         if (m.version <= schemaVersion_) continue;
         bool ok = db.run("BEGIN", {}, nullptr, error);
         for (const char* statement : m.statements) ok = ok && db.run(statement, {}, nullptr, error);
-        ok = ok && db.run("INSERT INTO schema_version (version) VALUES (?)", {std::to_string(m.version)}, nullptr, error) &&
+        ok = ok &&
+             db.run("INSERT INTO schema_version (version) VALUES (?)", {std::to_string(m.version)}, nullptr, error) &&
              db.run("COMMIT", {}, nullptr, error);
         if (!ok) {
             std::string ignored;
@@ -130,11 +133,12 @@ bool ReportStore::addReport(const InstallReport& r, std::string& error) {
     return with(
         false,
         [&](SqlConnection& db, std::string& e) {
-            return db.run("INSERT INTO install_reports (received_at, day, app, version, platform, language, bundle, "
-                          "first_launch) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                          {std::to_string(r.time), utcDay(r.time), r.app, r.version, r.platform, r.language, r.bundle,
-                           r.firstLaunch ? "1" : "0"},
-                          nullptr, e);
+            return db.run(
+                "INSERT INTO install_reports (received_at, day, app, version, platform, language, bundle, "
+                "first_launch) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                {std::to_string(r.time), utcDay(r.time), r.app, r.version, r.platform, r.language, r.bundle,
+                 r.firstLaunch ? "1" : "0"},
+                nullptr, e);
         },
         error);
 }
@@ -159,7 +163,8 @@ bool ReportStore::dailyCounts(Dimension by, const std::string& fromDay, std::vec
 bool ReportStore::reportCount(int64_t& out, std::string& error) {
     std::vector<Row> rows;
     bool ok = with(
-        false, [&](SqlConnection& db, std::string& e) { return db.run("SELECT COUNT(*) FROM install_reports", {}, &rows, e); },
+        false,
+        [&](SqlConnection& db, std::string& e) { return db.run("SELECT COUNT(*) FROM install_reports", {}, &rows, e); },
         error);
     out = ok && !rows.empty() ? std::stoll(rows[0][0]) : 0;
     return ok;
@@ -168,7 +173,8 @@ bool ReportStore::reportCount(int64_t& out, std::string& error) {
 bool ReportStore::settings(const std::string& prefix, std::map<std::string, std::string>& out, std::string& error) {
     std::vector<Row> rows;
     bool ok = with(
-        false, [&](SqlConnection& db, std::string& e) { return db.run("SELECT name, value FROM settings", {}, &rows, e); },
+        false,
+        [&](SqlConnection& db, std::string& e) { return db.run("SELECT name, value FROM settings", {}, &rows, e); },
         error);
     for (auto& row : rows)
         if (row[0].rfind(prefix, 0) == 0) out[row[0].substr(prefix.size())] = row[1];
@@ -211,7 +217,9 @@ bool ReportStore::panelPage(PanelPage& out, std::string& error) {
 }
 
 bool ReportStore::savePanelPage(const PanelPage& page, std::string& error) {
-    return saveSettings({{"panel.title", page.title}, {"panel.text", page.text}, {"panel.link", page.link},
+    return saveSettings({{"panel.title", page.title},
+                         {"panel.text", page.text},
+                         {"panel.link", page.link},
                          {"panel.linkText", page.linkText}},
                         error);
 }

@@ -5,12 +5,12 @@
 //   auto store = ReportStore::openSqlite("villa-server.db", error);
 //   store->addReport(report, error);   // true: the report is on disk
 #pragma once
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <condition_variable>
 #include <string>
 #include <vector>
 

@@ -73,7 +73,8 @@ bool fromJson(const json& j, ServerSettings& s, std::string& error) {
              member(l, "requestsPerConnection", m.requestsPerConnection, error) &&
              member(l, "connections", m.connections, error);
     }
-    if (ok && (s.port < 0 || s.port > 65535 || s.workers < 1 || s.databaseConnections < 1 || s.limits.connections < 1)) {
+    if (ok &&
+        (s.port < 0 || s.port > 65535 || s.workers < 1 || s.databaseConnections < 1 || s.limits.connections < 1)) {
         error = std::string(kFileName) + ": port, workers, databaseConnections or limits.connections out of range";
         ok = false;
     }
@@ -108,8 +109,11 @@ bool loadSettings(const std::string& dataDir, ServerSettings& out, std::string& 
         }
     } else {
         ServerSettings defaults;
-        j = {{"host", defaults.host}, {"port", defaults.port}, {"appName", defaults.appName},
-             {"database", defaults.database}, {"workers", defaults.workers}};
+        j = {{"host", defaults.host},
+             {"port", defaults.port},
+             {"appName", defaults.appName},
+             {"database", defaults.database},
+             {"workers", defaults.workers}};
     }
     if (!fromJson(j, out, error)) return false;
     newPassword.clear();

@@ -10,7 +10,8 @@
 int main(int argc, char** argv) {
     int port = 0, connections = 50, slow = 0;
     double seconds = 10, slowInterval = 3;
-    std::string target = "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=bench&lang=English";
+    std::string target =
+        "/app/ensarvenna/init_android.php?installsend=1&os=android&version=1.0.1&bundle=bench&lang=English";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i], v = argv[i + 1];
         if (a == "--port") port = std::stoi(v);

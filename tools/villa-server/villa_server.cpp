@@ -10,7 +10,8 @@ namespace villa_server {
 namespace {
 
 int64_t systemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 // Reports carry short words; a longer one is kept cut, not refused, so the install still counts.
@@ -49,7 +50,8 @@ VillaServer::VillaServer(Options options, ReportStore& store, EventServer::LogSi
       crossOrigin_(options_.allowedOrigins),
       store_(store),
       admin_(store, options_.passwordHash, options_.now),
-      network_(options_.network, [this](const Request& r) { return handle(r); }, std::move(log)) {}
+      network_(
+          options_.network, [this](const Request& r) { return handle(r); }, std::move(log)) {}
 
 bool VillaServer::start(std::string& error) { return network_.start(error); }
 void VillaServer::stop() { network_.stop(); }
@@ -97,7 +99,8 @@ Response VillaServer::installReport(const Request& request) {
 Response VillaServer::panel(const Request&) {
     PanelPage page;
     std::string error;
-    if (!store_.panelPage(page, error)) return Response::text(503, "try again later\n", "panel page not read: " + error);
+    if (!store_.panelPage(page, error))
+        return Response::text(503, "try again later\n", "panel page not read: " + error);
     Response r;
     r.body = panelHtml(page);
     r.set("Content-Type", "text/html; charset=utf-8");

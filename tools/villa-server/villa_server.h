@@ -30,7 +30,7 @@ public:
         std::string passwordHash;  // empty: no login is possible
         // The web pages that may read the report's answer and the panel page (see CrossOrigin).
         std::vector<std::string> allowedOrigins;
-        AdminPages::Now now;       // empty: the system clock
+        AdminPages::Now now;  // empty: the system clock
     };
 
     VillaServer(Options options, ReportStore& store, EventServer::LogSink log);

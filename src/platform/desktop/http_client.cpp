@@ -43,10 +43,8 @@ std::unique_ptr<httplib::ClientImpl> makeClient(const HttpUrl& url, const std::f
     if (url.https) {
         auto tls = std::make_unique<httplib::SSLClient>(url.host, url.port);
         tls->enable_server_certificate_verification(true);
-        if (!caFile.empty())
-            tls->set_ca_cert_path(caFile.c_str());
-        else if (std::filesystem::exists(systemCaBundle))
-            tls->set_ca_cert_path(systemCaBundle);
+        if (!caFile.empty()) tls->set_ca_cert_path(caFile.c_str());
+        else if (std::filesystem::exists(systemCaBundle)) tls->set_ca_cert_path(systemCaBundle);
         client = std::move(tls);
     } else {
         client = std::make_unique<httplib::ClientImpl>(url.host, url.port);

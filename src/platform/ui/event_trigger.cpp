@@ -17,8 +17,9 @@ void EventSystem::OnEnable() { world().eventSystemEnabled(true); }
 void EventSystem::OnDisable() { world().eventSystemEnabled(false); }
 
 namespace {
-const ClassRegistration<EventTrigger> triggerReg("EventTrigger", "Component",
-                                                 [](auto& c) { c.field("onPointerDown", &EventTrigger::onPointerDown); });
+const ClassRegistration<EventTrigger> triggerReg("EventTrigger", "Component", [](auto& c) {
+    c.field("onPointerDown", &EventTrigger::onPointerDown);
+});
 const ClassRegistration<EventSystem> systemReg("EventSystem", "Component");
 }  // namespace
 

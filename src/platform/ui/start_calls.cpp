@@ -11,7 +11,8 @@ void StartCalls::Start() {
 }
 
 namespace {
-const ClassRegistration<StartCalls> reg("StartCalls", "Component", [](auto& c) { c.field("calls", &StartCalls::calls); });
+const ClassRegistration<StartCalls> reg("StartCalls", "Component",
+                                        [](auto& c) { c.field("calls", &StartCalls::calls); });
 }
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/text_table.h"
-#include "platform/world.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text_style.h"
+#include "platform/world.h"
 
 namespace engine {
 
@@ -29,7 +29,9 @@ void Text::draw(DrawList& out) const {
             if (s->plateSize.x > 0 && s->plateSize.y > 0) {
                 const Rect box = d.quad.bounds();
                 const Vec2 c = box.center(), half = s->plateSize * 0.5f;
-                plate.quad = {{{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x + half.x, c.y + half.y},
+                plate.quad = {{{c.x - half.x, c.y - half.y},
+                               {c.x + half.x, c.y - half.y},
+                               {c.x + half.x, c.y + half.y},
                                {c.x - half.x, c.y + half.y}}};
             }
             plate.sprite = s->plate;

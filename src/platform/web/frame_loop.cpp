@@ -90,7 +90,7 @@ void turn(void* arg) {
 // while it waits, so the loop is resumed once the wait has begun.
 EM_ASYNC_JS(void, waitForever, (), {
     setTimeout(_emscripten_resume_main_loop);
-    await new Promise(() => {});
+    await new Promise(() = > {});
 });
 
 }  // namespace

@@ -44,7 +44,12 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
     var timer = 0;
     var arm = function() {
         clearTimeout(timer);
-        timer = setTimeout(function() { timedOut = true; controller.abort(); }, timeoutMs);
+        timer = setTimeout(
+            function() {
+                timedOut = true;
+                controller.abort();
+            },
+            timeoutMs);
     };
     var finish = function(status, bytes, error) {
         clearTimeout(timer);
@@ -65,7 +70,7 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
     };
     requests[id] = controller;
     arm();
-    fetch(url, {signal: controller.signal, cache: "no-store", credentials: "omit", redirect: "follow"})
+    fetch(url, {signal : controller.signal, cache : "no-store", credentials : "omit", redirect : "follow"})
         .then(function(response) {
             arm();
             var reader = response.body ? response.body.getReader() : null;
@@ -84,7 +89,10 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
             return next().then(function() {
                 var bytes = new Uint8Array(length);
                 var at = 0;
-                parts.forEach(function(p) { bytes.set(p, at); at += p.length; });
+                parts.forEach(function(p) {
+                    bytes.set(p, at);
+                    at += p.length;
+                });
                 finish(response.status, bytes, "");
             });
         })
@@ -162,7 +170,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void villa_fetch_done(int id, int status, char* 
         Pending request = std::move(it->second);
         pending().erase(it);
         request.answer(error ? networkFailure(request.url, error)
-                             : httpAnswer(request.url, status, body ? std::string(body, static_cast<size_t>(length)) : std::string()));
+                             : httpAnswer(request.url, status,
+                                          body ? std::string(body, static_cast<size_t>(length)) : std::string()));
     }
     std::free(body);
     std::free(error);

@@ -54,8 +54,7 @@ std::to_chars_result shortest(char* first, char* last, T value) {
             char whole[320];
             std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(value)));
             fixed = whole;
-        }
-        else fixed = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+        } else fixed = digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
         out = (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
     }
     if (static_cast<std::ptrdiff_t>(out.size()) > last - first) return {last, std::errc::value_too_large};
@@ -74,8 +73,7 @@ std::from_chars_result read(const char* first, const char* last, T& value) {
     const char lead = text[body];
     if (std::isdigit(static_cast<unsigned char>(lead)) || lead == '.')
         text.resize(std::min(text.size(), text.find_first_not_of("0123456789.eE+-", body)));
-    else if (!std::strchr("iInN", lead))
-        return {first, std::errc::invalid_argument};
+    else if (!std::strchr("iInN", lead)) return {first, std::errc::invalid_argument};
     char* stop = nullptr;
     errno = 0;
     const T parsed = parse<T>(text.c_str(), &stop);
@@ -92,6 +90,8 @@ std::from_chars_result read(const char* first, const char* last, T& value) {
 std::to_chars_result toChars(char* first, char* last, float value) { return shortest(first, last, value); }
 std::to_chars_result toChars(char* first, char* last, double value) { return shortest(first, last, value); }
 std::from_chars_result fromChars(const char* first, const char* last, float& value) { return read(first, last, value); }
-std::from_chars_result fromChars(const char* first, const char* last, double& value) { return read(first, last, value); }
+std::from_chars_result fromChars(const char* first, const char* last, double& value) {
+    return read(first, last, value);
+}
 
 }  // namespace engine

@@ -23,7 +23,7 @@ EM_JS(void, villa_follow_visibility, (), {
         if (hidden) return;
         hidden = true;
         var ctx = sound();
-        wasPlaying = !!ctx && ctx.state === "running";
+        wasPlaying = !!ctx&& ctx.state == = "running";
         if (wasPlaying) ctx.suspend();
         Module['_villa_page_hidden']();
     };
@@ -34,15 +34,19 @@ EM_JS(void, villa_follow_visibility, (), {
         if (ctx && wasPlaying) ctx.resume();
         Module['_villa_page_shown']();
     };
-    document.addEventListener("visibilitychange", function() {
-        if (document.visibilityState === "hidden") hide();
-        else show();
-    });
+    document.addEventListener(
+        "visibilitychange", function() {
+            if (document.visibilityState == = "hidden") hide();
+            else show();
+        });
     // A page leaving (closed, navigated away, put in the back-forward cache) is hidden first
     // in most browsers; where it is not, this is the last chance to write the save back.
     window.addEventListener("pagehide", hide);
-    window.addEventListener("pageshow", function(e) { if (e.persisted) show(); });
-    if (document.visibilityState === "hidden") hide();
+    window.addEventListener(
+        "pageshow", function(e) {
+            if (e.persisted) show();
+        });
+    if (document.visibilityState == = "hidden") hide();
 });
 
 }  // namespace

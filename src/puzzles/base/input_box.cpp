@@ -80,18 +80,10 @@ void InputBox::KeyCheck() {
 
 void InputBox::playTapSound() const {
     switch (se_type) {
-        case SE_TYPE::MOKUZAI:
-            MainController::PlaySE_mokuzai_btn(world());
-            break;
-        case SE_TYPE::PANEL:
-            MainController::PlaySE_panel_btn(world());
-            break;
-        case SE_TYPE::TETU:
-            MainController::PlaySE_tetu_btn(world());
-            break;
-        case SE_TYPE::UI:
-            MainController::PlaySE_UI_keybord(world());
-            break;
+        case SE_TYPE::MOKUZAI: MainController::PlaySE_mokuzai_btn(world()); break;
+        case SE_TYPE::PANEL: MainController::PlaySE_panel_btn(world()); break;
+        case SE_TYPE::TETU: MainController::PlaySE_tetu_btn(world()); break;
+        case SE_TYPE::UI: MainController::PlaySE_UI_keybord(world()); break;
     }
 }
 

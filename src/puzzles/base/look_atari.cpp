@@ -5,13 +5,13 @@
 #include "scene/item_controller.h"
 #include "scene/room_feedback.h"
 
-void look_atari::Awake() { gimmick::bindTap<look_atari>(*this, gameObject(), &look_atari::onClick, "look_atari", gameObject()->name()); }
+void look_atari::Awake() {
+    gimmick::bindTap<look_atari>(*this, gameObject(), &look_atari::onClick, "look_atari", gameObject()->name());
+}
 
 void look_atari::onClick() {
-    if (gimmick::focusedItem(itemController.get()))
-        room_feedback::nothingHappens(world());
-    else
-        room_feedback::look(world(), lookText);
+    if (gimmick::focusedItem(itemController.get())) room_feedback::nothingHappens(world());
+    else room_feedback::look(world(), lookText);
 }
 
 namespace {

@@ -15,7 +15,7 @@ SlotLock::SlotLock(std::string scriptName, std::string windowName, Slots slots)
 
 void SlotLock::Awake() {
     static constexpr void (SlotLock::*handlers[])() = {&SlotLock::LockNo1, &SlotLock::LockNo2, &SlotLock::LockNo3,
-                                                        &SlotLock::LockNo4, &SlotLock::LockNo5};
+                                                       &SlotLock::LockNo4, &SlotLock::LockNo5};
     inputbtns.assign(slots_.count, {});
     for (int i = 0; i < slots_.count && i < static_cast<int>(std::size(handlers)); ++i) {
         engine::GameObject* child = gameObject()->findChild("input" + std::to_string(i + 1));
@@ -76,7 +76,6 @@ void SlotLock::switchButtonsOff() {
 }
 
 namespace {
-const engine::ClassRegistration<SlotLock> reg("SlotLock", "StandaloneLock", [](auto& c) {
-    c.method("getConditions", &SlotLock::getConditions);
-});
+const engine::ClassRegistration<SlotLock> reg("SlotLock", "StandaloneLock",
+                                              [](auto& c) { c.method("getConditions", &SlotLock::getConditions); });
 }  // namespace

@@ -9,8 +9,8 @@
 #include "platform/world.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
-#include "sound/sound_manager.h"
 #include "scene/when_ready.h"
+#include "sound/sound_manager.h"
 
 StandaloneLock::StandaloneLock(std::string scriptName, std::string windowName)
     : scriptName_(std::move(scriptName)), windowName_(std::move(windowName)) {}

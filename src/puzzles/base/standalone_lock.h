@@ -61,7 +61,6 @@ protected:
     void log(const std::string& operation, const std::string& message) const;
 
 private:
-
     std::string scriptName_;
     std::string windowName_;
 };

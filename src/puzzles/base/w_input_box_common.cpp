@@ -12,8 +12,8 @@
 #include "scene/item_controller.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
-#include "sound/sound_manager.h"
 #include "scene/when_ready.h"
+#include "sound/sound_manager.h"
 
 namespace {
 

@@ -68,6 +68,5 @@ protected:
     void log(const std::string& operation, const std::string& message) const;
 
 private:
-
     std::string scriptName_;
 };

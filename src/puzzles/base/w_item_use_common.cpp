@@ -9,9 +9,9 @@
 #include "platform/world.h"
 #include "scene/item_controller.h"
 #include "scene/room_feedback.h"
-#include "scene/when_ready.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
+#include "scene/when_ready.h"
 
 namespace gimmick {
 
@@ -146,10 +146,8 @@ void w_item_use_common::use(const std::string& itemName) {
 }
 
 void w_item_use_common::answerWithoutItem() {
-    if (isLock)
-        room_feedback::locked(world(), tapSource());
-    else
-        room_feedback::look(world(), lookText);
+    if (isLock) room_feedback::locked(world(), tapSource());
+    else room_feedback::look(world(), lookText);
 }
 
 void w_item_use_common::answerWrongItem() { room_feedback::nothingHappens(world()); }

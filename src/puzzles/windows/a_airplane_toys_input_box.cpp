@@ -34,10 +34,11 @@ void a_airplane_toys_input_box::showOpenToy() {
 }
 
 namespace {
-const engine::ClassRegistration<a_airplane_toys_input_box> reg(a_airplane_toys_input_box::TAG, "WidgetLock", [](auto& c) {
-    c.field("Delobjctes", &a_airplane_toys_input_box::Delobjctes);
-    c.field("toys_open_obj", &a_airplane_toys_input_box::toys_open_obj);
-    c.field("a_airplane_toys_atari", &a_airplane_toys_input_box::a_airplane_toys_atari);
-    c.field("item_scale_parts_1", &a_airplane_toys_input_box::item_scale_parts_1);
-});
+const engine::ClassRegistration<a_airplane_toys_input_box> reg(
+    a_airplane_toys_input_box::TAG, "WidgetLock", [](auto& c) {
+        c.field("Delobjctes", &a_airplane_toys_input_box::Delobjctes);
+        c.field("toys_open_obj", &a_airplane_toys_input_box::toys_open_obj);
+        c.field("a_airplane_toys_atari", &a_airplane_toys_input_box::a_airplane_toys_atari);
+        c.field("item_scale_parts_1", &a_airplane_toys_input_box::item_scale_parts_1);
+    });
 }  // namespace

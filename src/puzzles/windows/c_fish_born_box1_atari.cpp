@@ -5,8 +5,8 @@
 #include "platform/registry.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "puzzles/windows/c_table_atari.h"
 #include "puzzles/base/w_item_use_common.h"
+#include "puzzles/windows/c_table_atari.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
 
@@ -19,10 +19,8 @@ void c_fish_born_box1_atari::OnClick() {
     if (!gimmick::isFocused(itemController.get(), "item_fishbone_parts")) return;
     itemController->ItemUsed(gimmick::focusedItem(itemController.get()));
     if (engine::GameObject* zone = c_table_atari.get()) {
-        if (auto* table = zone->getComponent<::c_table_atari>())
-            table->isDentiUsed = true;
-        else
-            gimmick::log(TAG, "OnClick", "（例外）「" + zone->name() + "」にc_table_atariがアタッチされていません。");
+        if (auto* table = zone->getComponent<::c_table_atari>()) table->isDentiUsed = true;
+        else gimmick::log(TAG, "OnClick", "（例外）「" + zone->name() + "」にc_table_atariがアタッチされていません。");
     }
     if (engine::GameObject* bone = denti_use.get()) bone->setActive(true);
     gimmick::writeStat(queryManager.get(), TAG, "item_fishbone_parts", "USED");

@@ -37,10 +37,8 @@ void d_store_atari::CheckInterAd() {
             }
         }
     }
-    if (UpwinController* windows = upwinController.get())
-        windows->push("w_d_store");
-    else
-        gimmick::log(TAG, "CheckInterAd", "（例外）upwinControllerがありません。");
+    if (UpwinController* windows = upwinController.get()) windows->push("w_d_store");
+    else gimmick::log(TAG, "CheckInterAd", "（例外）upwinControllerがありません。");
 }
 
 // Without the overlay nothing is shown, and the first-visit interstitial stays pending.

@@ -5,8 +5,8 @@
 #include "platform/game_object.h"
 #include "platform/registry.h"
 #include "platform/world.h"
-#include "puzzles/windows/w_g_bathtub.h"
 #include "puzzles/base/w_item_use_common.h"
+#include "puzzles/windows/w_g_bathtub.h"
 #include "scene/screen_controller.h"
 #include "scene/upwin_controller.h"
 

@@ -2,8 +2,8 @@
 
 #include "data/query_manager.h"
 #include "platform/registry.h"
-#include "puzzles/windows/c_in_sea_1_atari.h"
 #include "puzzles/base/w_item_use_common.h"
+#include "puzzles/windows/c_in_sea_1_atari.h"
 #include "scene/item_controller.h"
 #include "scene/upwin_controller.h"
 

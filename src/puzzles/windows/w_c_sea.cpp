@@ -2,8 +2,8 @@
 
 #include "platform/game_object.h"
 #include "platform/registry.h"
-#include "puzzles/windows/c_in_sea_1_atari.h"
 #include "puzzles/base/w_item_use_common.h"
+#include "puzzles/windows/c_in_sea_1_atari.h"
 
 void w_c_sea::Init(const std::string& param) {
     if (param != "in_sea_2") return;

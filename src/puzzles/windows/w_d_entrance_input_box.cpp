@@ -12,7 +12,8 @@ void w_d_entrance_input_box::Awake() {
         engine::ObjList& marks = dispgroup[k - 1];
         marks.clear();
         for (int n = 1; n <= 3; ++n) {
-            engine::GameObject* mark = gameObject()->findChild("input_disp" + std::to_string(k) + "_" + std::to_string(n));
+            engine::GameObject* mark =
+                gameObject()->findChild("input_disp" + std::to_string(k) + "_" + std::to_string(n));
             marks.push_back(mark ? mark->ref() : engine::ObjRef());
         }
     }

@@ -37,10 +37,8 @@ void w_f_swich_input_box::showSolvedRow() {
         auto* image = disp ? disp->getComponent<engine::Image>() : nullptr;
         if (!image) continue;
         size_t picture = static_cast<size_t>(kSolvedRow[i]);
-        if (picture < btnsprites.size())
-            image->sprite = btnsprites[picture];
-        else
-            log("InitTask", "btnsprites に " + std::to_string(picture) + " 番の画像がありません。");
+        if (picture < btnsprites.size()) image->sprite = btnsprites[picture];
+        else log("InitTask", "btnsprites に " + std::to_string(picture) + " 番の画像がありません。");
     }
 }
 

@@ -43,8 +43,22 @@ T randomValue(std::mt19937_64& g) {
 }
 
 TEST(WebNumberChars, FloatsAreWrittenAsTheDesktopWritesThem) {
-    const float cases[] = {0.1f, 0.5f, 1.f, 10.5f, 31.f, 100.f, 1e6f, 1e7f, 123456792.f, 1e10f, 1e-5f, 0.0001f,
-                           -0.f, -2.25f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min(),
+    const float cases[] = {0.1f,
+                           0.5f,
+                           1.f,
+                           10.5f,
+                           31.f,
+                           100.f,
+                           1e6f,
+                           1e7f,
+                           123456792.f,
+                           1e10f,
+                           1e-5f,
+                           0.0001f,
+                           -0.f,
+                           -2.25f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(),
                            std::numeric_limits<float>::infinity()};
     for (float v : cases) EXPECT_EQ(ours(v), reference(v)) << v;
     std::mt19937_64 g(7);
@@ -68,8 +82,9 @@ TEST(WebNumberChars, TextIsReadAsTheDesktopReadsIt) {
     struct Case {
         const char* text;
     };
-    const Case cases[] = {{"0.1"}, {"10.5"}, {"-2.25"}, {"1e10"}, {"1.5e-3"}, {"7"}, {"3.5xyz"}, {"+1"}, {" 1"},
-                          {"0x10"}, {""}, {"-"}, {"abc"}, {"1e999"}, {"1.401298464324817e-45"}};
+    const Case cases[] = {{"0.1"}, {"10.5"},   {"-2.25"}, {"1e10"},  {"1.5e-3"},
+                          {"7"},   {"3.5xyz"}, {"+1"},    {" 1"},    {"0x10"},
+                          {""},    {"-"},      {"abc"},   {"1e999"}, {"1.401298464324817e-45"}};
     for (const auto& c : cases) {
         const char* end = c.text + std::strlen(c.text);
         float expected = -1, got = -1;

@@ -108,8 +108,8 @@ TEST(SaveSync, AFailedCopyIsReportedTriedAgainLaterAndTheRecoveryReportedOnce) {
     storage.runTimer();
     storage.finishWrite(true);
     EXPECT_TRUE(sync.synced());
-    EXPECT_EQ(storage.states, (std::vector<std::string>{"failing: QuotaExceededError", "failing: QuotaExceededError",
-                                                        "working"}));
+    EXPECT_EQ(storage.states,
+              (std::vector<std::string>{"failing: QuotaExceededError", "failing: QuotaExceededError", "working"}));
     EXPECT_TRUE(storage.timers.empty());
 }
 
