@@ -88,10 +88,12 @@ void turn(void* arg) {
 // by asyncify, while the page calls the turns; unlike emscripten's simulated endless loop this
 // also works from a scripted run that asyncify itself resumed. Asyncify pauses the main loop
 // while it waits, so the loop is resumed once the wait has begun.
+// clang-format off
 EM_ASYNC_JS(void, waitForever, (), {
     setTimeout(_emscripten_resume_main_loop);
-    await new Promise(() = > {});
+    await new Promise(() => {});
 });
+// clang-format on
 
 }  // namespace
 

@@ -36,6 +36,7 @@ int nextRequest = 1;
 
 // Starts fetching `url`; the answer arrives through villa_fetch_done. `timeoutMs` bounds the
 // wait for the answer to begin and each wait for more of its body, as the desktop's does.
+// clang-format off
 EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), {
     var url = UTF8ToString(urlText);
     var requests = Module['villaFetches'] = Module['villaFetches'] || {};
@@ -44,12 +45,7 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
     var timer = 0;
     var arm = function() {
         clearTimeout(timer);
-        timer = setTimeout(
-            function() {
-                timedOut = true;
-                controller.abort();
-            },
-            timeoutMs);
+        timer = setTimeout(function() { timedOut = true; controller.abort(); }, timeoutMs);
     };
     var finish = function(status, bytes, error) {
         clearTimeout(timer);
@@ -70,7 +66,7 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
     };
     requests[id] = controller;
     arm();
-    fetch(url, {signal : controller.signal, cache : "no-store", credentials : "omit", redirect : "follow"})
+    fetch(url, {signal: controller.signal, cache: "no-store", credentials: "omit", redirect: "follow"})
         .then(function(response) {
             arm();
             var reader = response.body ? response.body.getReader() : null;
@@ -89,10 +85,7 @@ EM_JS(void, villa_fetch_start, (int id, const char* urlText, double timeoutMs), 
             return next().then(function() {
                 var bytes = new Uint8Array(length);
                 var at = 0;
-                parts.forEach(function(p) {
-                    bytes.set(p, at);
-                    at += p.length;
-                });
+                parts.forEach(function(p) { bytes.set(p, at); at += p.length; });
                 finish(response.status, bytes, "");
             });
         })
@@ -110,6 +103,7 @@ EM_JS(void, villa_fetch_abort, (int id), {
     delete requests[id];
     if (controller) controller.abort();
 });
+// clang-format on
 
 std::string fetchUrl(const HttpUrl& u) {
     const bool ipv6 = u.host.find(':') != std::string::npos;

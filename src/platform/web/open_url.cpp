@@ -12,6 +12,7 @@ namespace engine {
 
 namespace {
 
+// clang-format off
 EM_JS(char*, villa_browser_language, (), {
     var language = (navigator.languages && navigator.languages[0]) || navigator.language || "";
     var size = lengthBytesUTF8(language) + 1;
@@ -22,6 +23,7 @@ EM_JS(char*, villa_browser_language, (), {
 
 // "noopener": the new tab gets no handle on this page, and this page none on it.
 EM_JS(void, villa_open_tab, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); });
+// clang-format on
 
 bool startsWithNoCase(const std::string& s, const std::string& prefix) {
     return s.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), s.begin(), [](char a, char b) {

@@ -7,9 +7,11 @@
 namespace engine::web {
 namespace {
 
+// clang-format off
 EM_JS(void, pageStatus, (const char* status), { Module['villaPage'].setStatus(UTF8ToString(status)); });
 EM_JS(void, pageFailure, (const char* why), { Module['villaPage'].fail(UTF8ToString(why)); });
-EM_JS(void, pageFrame, (double workMs, int title), { Module['villaPage'].frame(workMs, title != = 0); });
+EM_JS(void, pageFrame, (double workMs, int title), { Module['villaPage'].frame(workMs, title !== 0); });
+// clang-format on
 
 }  // namespace
 

@@ -13,10 +13,12 @@
 
 namespace {
 
+// clang-format off
 EM_JS(int, villa_save_available, (), { return Module['villaSave'] && Module['villaSave'].available ? 1 : 0; });
 EM_JS(int, villa_save_committed, (), { return Module['villaSave'].committed() ? 1 : 0; });
-EM_JS(void, villa_save_start_write, (),
-      { Module['villaSave'].write(function(ok) { Module['_villa_save_written'](ok ? 1 : 0); }); });
+EM_JS(void, villa_save_start_write, (), {
+    Module['villaSave'].write(function(ok) { Module['_villa_save_written'](ok ? 1 : 0); });
+});
 EM_JS(char*, villa_save_last_error, (), {
     var text = Module['villaSave'] ? Module['villaSave'].lastError : "";
     var size = lengthBytesUTF8(text) + 1;
@@ -25,6 +27,7 @@ EM_JS(char*, villa_save_last_error, (), {
     return out;
 });
 EM_JS(void, villa_save_set_writable, (int writable), { Module['villaSave'].setWritable(!!writable); });
+// clang-format on
 
 std::string lastError() {
     char* text = villa_save_last_error();

@@ -12,11 +12,14 @@
 namespace engine {
 namespace {
 
+// clang-format off
 EM_JS(int, pageLinesDone, (), { return Module['villaPage'].linesDone(); });
 // The page reloads once the save has reached the browser's storage; the run never returns.
 EM_ASYNC_JS(void, pageRelaunch, (int lineNumber), { await Module['villaPage'].relaunch(lineNumber); });
-EM_ASYNC_JS(int, pageScreenshot, (const char* file),
-            { return (await Module['villaPage'].screenshot(UTF8ToString(file))) ? 1 : 0; });
+EM_ASYNC_JS(int, pageScreenshot, (const char* file), {
+    return (await Module['villaPage'].screenshot(UTF8ToString(file))) ? 1 : 0;
+});
+// clang-format on
 
 }  // namespace
 

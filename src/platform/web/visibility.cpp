@@ -15,6 +15,7 @@ std::function<engine::World*()>& currentWorld() {
 
 // The sound goes with the page: SDL's audio context is suspended while the page is hidden and
 // resumed on its return if it was playing (before the first tap it waits for that tap).
+// clang-format off
 EM_JS(void, villa_follow_visibility, (), {
     var sound = function() { return Module['SDL2'] && Module['SDL2'].audioContext; };
     var wasPlaying = false;
@@ -23,7 +24,7 @@ EM_JS(void, villa_follow_visibility, (), {
         if (hidden) return;
         hidden = true;
         var ctx = sound();
-        wasPlaying = !!ctx&& ctx.state == = "running";
+        wasPlaying = !!ctx && ctx.state === "running";
         if (wasPlaying) ctx.suspend();
         Module['_villa_page_hidden']();
     };
@@ -34,20 +35,17 @@ EM_JS(void, villa_follow_visibility, (), {
         if (ctx && wasPlaying) ctx.resume();
         Module['_villa_page_shown']();
     };
-    document.addEventListener(
-        "visibilitychange", function() {
-            if (document.visibilityState == = "hidden") hide();
-            else show();
-        });
+    document.addEventListener("visibilitychange", function() {
+        if (document.visibilityState === "hidden") hide();
+        else show();
+    });
     // A page leaving (closed, navigated away, put in the back-forward cache) is hidden first
     // in most browsers; where it is not, this is the last chance to write the save back.
     window.addEventListener("pagehide", hide);
-    window.addEventListener(
-        "pageshow", function(e) {
-            if (e.persisted) show();
-        });
-    if (document.visibilityState == = "hidden") hide();
+    window.addEventListener("pageshow", function(e) { if (e.persisted) show(); });
+    if (document.visibilityState === "hidden") hide();
 });
+// clang-format on
 
 }  // namespace
 

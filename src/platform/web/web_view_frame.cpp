@@ -7,13 +7,15 @@ namespace engine {
 
 namespace {
 
-EM_JS(void, villa_frame_show,
-      (int id, const char* html, const char* url, int linksOutside, double x, double y, double width, double height), {
-          Module['villaFrames'].show(id, UTF8ToString(html), UTF8ToString(url), linksOutside != = 0,
-                                     {x : x, y : y, width : width, height : height});
-      });
+// clang-format off
+EM_JS(void, villa_frame_show, (int id, const char* html, const char* url, int linksOutside, double x, double y,
+                               double width, double height), {
+    Module['villaFrames'].show(id, UTF8ToString(html), UTF8ToString(url), linksOutside !== 0,
+                               {x: x, y: y, width: width, height: height});
+});
 EM_JS(void, villa_frame_hide, (int id), { Module['villaFrames'].hide(id); });
 EM_JS(void, villa_frame_remove, (int id), { Module['villaFrames'].remove(id); });
+// clang-format on
 
 class IframeSurface : public WebViewSurface {
 public:
