@@ -13,91 +13,91 @@
 
 namespace {
 
+// SDL's video on the dummy driver for one test, shut again once everything using it is gone.
+struct DummyVideo {
+    DummyVideo() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        ok = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    }
+    ~DummyVideo() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+    bool ok;
+};
+
+// A window open on a test world; members go in reverse order, the video last.
+class FrameLoopTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(video.ok) << SDL_GetError();
+        window.keepSizeIn(world.folder / "window-size");
+        std::string error;
+        ASSERT_TRUE(window.open(0, 0, "villa", error)) << error;
+    }
+
+    // As the player closing the window.
+    static void pushQuit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+
+    DummyVideo video;
+    testing_support::TestWorld world;
+    engine::SdlWindow window;
+};
+
 // Something that moves: the game wants every frame.
 struct Moving : engine::Component {
     void Update() override {}
 };
 
-TEST(FrameLoopTest, AStallIsOneLongestStepAndClosingTheWindowEndsTheLoop) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    {
-        testing_support::TestWorld world;
-        engine::SdlWindow window;
-        window.keepSizeIn(world.folder / "window-size");
-        std::string error;
-        ASSERT_TRUE(window.open(0, 0, "villa", error)) << error;
-
-        world->createObject("moving")->addComponent<Moving>();
-        std::vector<double> steps;
-        // The game hangs on its first frame; the player quits on the third.
-        auto frame = [&](double seconds) {
-            steps.push_back(seconds);
-            world->frame(seconds, seconds);
-            if (steps.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
-            if (steps.size() == 3) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-        };
-        const int status = engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
-        EXPECT_EQ(status, 0);
-        ASSERT_EQ(steps.size(), 3u);
-        EXPECT_EQ(steps[1], engine::kLongestFrameStep);
-        for (double s : steps) {
-            EXPECT_GE(s, 0.0);
-            EXPECT_LE(s, engine::kLongestFrameStep);
-        }
+TEST_F(FrameLoopTest, AStallIsOneLongestStepAndClosingTheWindowEndsTheLoop) {
+    world->createObject("moving")->addComponent<Moving>();
+    std::vector<double> steps;
+    // The game hangs on its first frame; the player quits on the third.
+    auto frame = [&](double seconds) {
+        steps.push_back(seconds);
+        world->frame(seconds, seconds);
+        if (steps.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (steps.size() == 3) pushQuit();
+    };
+    const int status = engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[1], engine::kLongestFrameStep);
+    for (double s : steps) {
+        EXPECT_GE(s, 0.0);
+        EXPECT_LE(s, engine::kLongestFrameStep);
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 // With nothing due the loop waits for input; work posted from another thread wakes it, and
 // the frame that runs it advances the game by the whole time slept, not a stall's one step.
-TEST(FrameLoopTest, AnIdleLoopSleepsUntilPostedWorkWakesIt) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-    {
-        testing_support::TestWorld world;
-        engine::SdlWindow window;
-        window.keepSizeIn(world.folder / "window-size");
-        std::string error;
-        ASSERT_TRUE(window.open(0, 0, "villa", error)) << error;
-
-        std::vector<double> steps;
-        bool woken = false;
-        std::atomic<bool> ended{false};
-        auto post = world->poster();
-        std::thread poster([&ended, post] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            post([] {});
-            // A loop that never wakes is closed after a while, for the test to fail, not hang.
-            for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            if (!ended) {
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-        });
-        auto frame = [&](double seconds) {
-            steps.push_back(seconds);
-            world->frame(seconds, seconds);
-            if (steps.size() > 1 && seconds >= 0.2) {
-                woken = true;
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
-                SDL_PushEvent(&quit);
-            }
-        };
-        const int status = engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
-        ended = true;
-        poster.join();
-        EXPECT_EQ(status, 0);
-        EXPECT_TRUE(woken) << "the posted work ran in a frame that stepped over the sleep";
-        EXPECT_LE(steps.size(), 6u) << "the loop slept instead of running frames while nothing was due";
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+TEST_F(FrameLoopTest, AnIdleLoopSleepsUntilPostedWorkWakesIt) {
+    std::vector<double> steps;
+    bool woken = false;
+    std::atomic<bool> ended{false};
+    auto post = world->poster();
+    std::thread poster([&ended, post] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        post([] {});
+        // A loop that never wakes is closed after a while, for the test to fail, not hang.
+        for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!ended) pushQuit();
+    });
+    auto frame = [&](double seconds) {
+        steps.push_back(seconds);
+        world->frame(seconds, seconds);
+        if (steps.size() > 1 && seconds >= 0.2) {
+            woken = true;
+            pushQuit();
+        }
+    };
+    const int status = engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
+    ended = true;
+    poster.join();
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(woken) << "the posted work ran in a frame that stepped over the sleep";
+    EXPECT_LE(steps.size(), 6u) << "the loop slept instead of running frames while nothing was due";
 }
 
 }  // namespace
