@@ -87,18 +87,17 @@ void World::runUpdates() {
         c->Start();
         if (!c->updateDoesNothing_ && c->isActiveAndEnabled()) running_.emplace(c->sequence_, c);
     }
-    for (unsigned long long at = 0;;) {
-        auto it = running_.lower_bound(at);
-        if (it == running_.end() || it->first >= created) break;
-        at = it->first + 1;
+    // Only this loop takes entries out, so the place it has reached stays valid through each
+    // Update; what an Update adds after that place runs in this frame, as it is in order.
+    for (auto it = running_.begin(); it != running_.end() && it->first < created;) {
         auto c = it->second.lock();
         if (!c || !c->isActiveAndEnabled()) {
-            running_.erase(it);
+            it = running_.erase(it);
             continue;
         }
         if (!c->updateLeavesDrawingAlone_) drawingChanged_ = true;
         c->Update();
-        if (c->updateDoesNothing_) running_.erase(c->sequence_);
+        it = c->updateDoesNothing_ ? running_.erase(it) : std::next(it);
     }
 }
 
