@@ -211,12 +211,14 @@ ContentReport checkContent(const ContentCheckInput& in) {
         problem(resources.error().message());
         return report;
     }
+    if (auto corrupt = resources->firstCorruptEntry()) problem(corrupt->message());
     for (auto& [bundle, names] : {std::pair{"bgm", kMusic}, std::pair{"se", kEffects}}) {
         auto b = engine::ResourceBundle::open(in.assetsDir / bundle);
         if (!b) {
             problem(b.error().message());
             continue;
         }
+        if (auto corrupt = b->firstCorruptEntry()) problem(corrupt->message());
         for (auto& n : names)
             if (b->kind(n) != engine::AssetKind::Audio)
                 problem(std::string("sound \"") + n + "\" is missing from " + bundle);

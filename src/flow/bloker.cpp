@@ -14,6 +14,8 @@ void Bloker::Update() {
     }
 }
 
+double Bloker::updateDueIn() const { return world().realSecondsFor(Limitsecound - addTime); }
+
 namespace {
 const engine::ClassRegistration<Bloker> reg("Bloker", "Component", [](auto& c) {
     c.field("addTime", &Bloker::addTime);

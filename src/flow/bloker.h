@@ -8,7 +8,11 @@ public:
     float addTime = 0;
     float Limitsecound = 0.5f;
 
+    // Its Update only counts the time up; hiding the panel says so itself.
+    Bloker() { updateLeavesDrawingAlone_ = true; }
+
     // Shows the panel; a show while it is already up does not restart the half second.
     void BlokerShow();
     void Update() override;
+    double updateDueIn() const override;
 };

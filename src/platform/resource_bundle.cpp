@@ -5,12 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
 #include <unordered_map>
 
 #include "platform/background.h"
+#include "platform/log.h"
 
 namespace engine {
 
@@ -21,10 +23,15 @@ namespace bf = bundle_format;
 // Bundles are replaced by renaming a new file over the old one, which leaves this mapping on
 // the old file.
 struct ResourceBundle::Contents {
+    std::string file;
     const char* data = nullptr;
     std::size_t size = 0;
     std::vector<Entry> entries;
     std::unordered_map<std::string, std::size_t> index;
+    // Per entry, whether its CRC was checked and held: an entry is checked when it is first
+    // read (from any thread), not as the file opens, so that opening reads only the table.
+    enum Check : std::uint8_t { Unchecked, Sound, Corrupt };
+    std::unique_ptr<std::atomic<std::uint8_t>[]> checks;
 
     Contents() = default;
     Contents(const Contents&) = delete;
@@ -155,15 +162,38 @@ bool ResourceBundle::parse(Contents& c, std::string& fault) {
         } else if (r.offset < tableEnd || r.offset > in.size() || r.size > in.size() - r.offset) {
             fault = "has entry \"" + name + "\" (offset " + std::to_string(r.offset) + ", size " +
                     std::to_string(r.size) + ") outside the data of the file (" + std::to_string(in.size()) + " bytes)";
-        } else if (bf::crc32(in.substr(r.offset, r.size)) != r.crc) {
-            fault = "has a corrupt entry \"" + name + "\" (CRC mismatch)";
         } else if (!c.index.emplace(name, c.entries.size()).second) {
             fault = "has the name \"" + name + "\" twice";
         }
         if (!fault.empty()) return false;
-        c.entries.push_back({name, *kind, in.substr(r.offset, r.size)});
+        c.entries.push_back({name, *kind, in.substr(r.offset, r.size), r.crc});
     }
+    c.checks = std::make_unique<std::atomic<std::uint8_t>[]>(c.entries.size());
     return true;
+}
+
+std::string ResourceBundle::corruptFault(const Entry& e) {
+    return "has a corrupt entry \"" + e.name + "\" (CRC mismatch)";
+}
+
+// Two threads reading an entry for the first time at once both check it, to the same answer.
+const ResourceBundle::Entry* ResourceBundle::checked(const std::string& name) const {
+    const Entry* e = find(name);
+    if (!e) return nullptr;
+    std::atomic<std::uint8_t>& check = contents_->checks[static_cast<std::size_t>(e - contents_->entries.data())];
+    std::uint8_t state = check.load(std::memory_order_acquire);
+    if (state == Contents::Unchecked) {
+        state = bf::crc32(e->bytes) == e->crc ? Contents::Sound : Contents::Corrupt;
+        if (check.exchange(state, std::memory_order_acq_rel) == Contents::Unchecked && state == Contents::Corrupt)
+            Log::write(Error{"resource bundle", contents_->file, corruptFault(*e)}.message());
+    }
+    return state == Contents::Sound ? e : nullptr;
+}
+
+std::optional<Error> ResourceBundle::firstCorruptEntry() const {
+    for (const Entry& e : contents_->entries)
+        if (bf::crc32(e.bytes) != e.crc) return Error{"resource bundle", contents_->file, corruptFault(e)};
+    return std::nullopt;
 }
 
 ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : contents_(std::move(contents)) {}
@@ -171,12 +201,9 @@ ResourceBundle::ResourceBundle(std::shared_ptr<const Contents> contents) : conte
 Result<ResourceBundle> ResourceBundle::open(const std::filesystem::path& file) {
     std::string fault;
     auto contents = std::make_shared<Contents>();
-    if (mapFile(file, contents->data, contents->size, fault) && parse(*contents, fault)) {
-        // Checking every CRC read the whole file in; what is not in use can go back to the
-        // page cache, to be read again from there when it is wanted.
-        if (contents->data) madvise(const_cast<char*>(contents->data), contents->size, MADV_DONTNEED);
+    contents->file = file.string();
+    if (mapFile(file, contents->data, contents->size, fault) && parse(*contents, fault))
         return ResourceBundle(std::move(contents));
-    }
     return Error{"resource bundle", file.string(), fault};
 }
 
@@ -207,14 +234,14 @@ std::optional<AssetKind> ResourceBundle::kind(const std::string& name) const {
 }
 
 std::optional<std::string_view> ResourceBundle::bytes(const std::string& name) const {
-    const Entry* e = find(name);
+    const Entry* e = checked(name);
     if (!e) return std::nullopt;
     return e->bytes;
 }
 
 std::optional<std::string> ResourceBundle::text(const std::string& name) const {
     const Entry* e = find(name);
-    if (!e || e->kind != AssetKind::Text) return std::nullopt;
+    if (!e || e->kind != AssetKind::Text || !checked(name)) return std::nullopt;
     std::string_view t = e->bytes;
     if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
     return std::string(t);

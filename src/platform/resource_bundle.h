@@ -1,6 +1,7 @@
 // A read-only archive of named assets ("myresources", "bgm", "se"), packed at build time into
 // the streaming-assets folder and mapped read-only when opened. Copies share the mapping.
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -16,8 +17,10 @@ namespace engine {
 
 class ResourceBundle {
 public:
-    // Reads and checks the whole file: magic, version, table bounds and every CRC. A bad file
-    // gives an error naming the file and the fault.
+    // Checks the header and the table: magic, version, the table's CRC, and every entry's
+    // bounds within the file (a file cut short is refused here). A bad file gives an error
+    // naming the file and the fault. Each entry's own CRC is checked when it is first read:
+    // a corrupt entry then reads as absent, and the log names the file and the entry.
     static Result<ResourceBundle> open(const std::filesystem::path& file);
 
     using Poster = std::function<void(std::function<void()>)>;
@@ -39,17 +42,24 @@ public:
     // A text asset's contents without a leading UTF-8 byte-order mark; nullopt for an asset of
     // another kind.
     std::optional<std::string> text(const std::string& name) const;
+    // Checks every entry's CRC now, for a check of the content as a whole: the first corrupt
+    // entry's error, or none.
+    std::optional<Error> firstCorruptEntry() const;
 
 private:
     struct Entry {
         std::string name;
         AssetKind kind;
         std::string_view bytes;
+        std::uint32_t crc;
     };
     struct Contents;
     explicit ResourceBundle(std::shared_ptr<const Contents> contents);
     static bool parse(Contents& contents, std::string& fault);
     const Entry* find(const std::string& name) const;
+    // The entry, once its CRC has been found to hold; none when absent or corrupt.
+    const Entry* checked(const std::string& name) const;
+    static std::string corruptFault(const Entry& e);
 
     std::shared_ptr<const Contents> contents_;
 };

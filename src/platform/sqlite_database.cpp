@@ -76,7 +76,28 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
 }
 
 SqliteDatabase::~SqliteDatabase() {
+    for (auto& [sql, stmt] : kept_) sqlite3_finalize(stmt);
     if (db_) sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteDatabase::takeKept(const std::string& sql) {
+    auto it = kept_.find(sql);
+    if (it == kept_.end()) return nullptr;
+    sqlite3_stmt* stmt = it->second;
+    kept_.erase(it);
+    return stmt;
+}
+
+void SqliteDatabase::keep(const std::string& sql, sqlite3_stmt* stmt) {
+    // The bound texts may be borrowed from a caller that is gone once the run is over.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (kept_.size() >= kKeptStatements) {
+        sqlite3_finalize(kept_.begin()->second);
+        kept_.erase(kept_.begin());
+    }
+    // Two statements of one text in use at once: the one kept already stays.
+    if (!kept_.emplace(sql, stmt).second) sqlite3_finalize(stmt);
 }
 
 void SqliteDatabase::Execute(const std::string& sql, const SqlParams& params) {
@@ -125,6 +146,7 @@ bool SqliteDatabase::Statement::prepare() {
         fail(SQLITE_ABORT, "トランザクションが中断されています");
         return false;
     }
+    if ((stmt_ = db_.takeKept(sql_))) return true;
     if (sqlite3_prepare_v2(db_.db_, sql_.c_str(), static_cast<int>(sql_.size()), &stmt_, nullptr) != SQLITE_OK) {
         fail();
         return false;
@@ -168,7 +190,10 @@ bool SqliteDatabase::Statement::rebind(const SqlParams& params) {
     return bind(params, true);
 }
 
-SqliteDatabase::Statement::~Statement() { sqlite3_finalize(stmt_); }
+SqliteDatabase::Statement::~Statement() {
+    if (stmt_ && !failed_) db_.keep(sql_, stmt_);
+    else sqlite3_finalize(stmt_);
+}
 
 bool SqliteDatabase::Statement::step() {
     if (failed_ || !stmt_) return false;

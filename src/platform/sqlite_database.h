@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -95,7 +96,9 @@ private:
     friend class SqliteTransaction;
     friend class SqlitePrepared;
 
-    // A prepared statement with its parameters bound; finalised when it goes out of scope.
+    // A prepared statement with its parameters bound. When it goes out of scope after a run
+    // that did not fail it is reset and kept for the next statement of the same text, else
+    // finalised.
     class Statement {
     public:
         Statement(SqliteDatabase& db, const std::string& sql, const SqlParams& params, const char* operation);
@@ -132,6 +135,15 @@ private:
     // Logs a failure and counts it, so that an open transaction knows not to commit.
     void reportFailure(const char* operation, int code, const std::string& message, const std::string& sql);
     bool inTransaction() const;
+    // A kept statement of this text, taken out of the keeping while it is in use; null for none.
+    sqlite3_stmt* takeKept(const std::string& sql);
+    void keep(const std::string& sql, sqlite3_stmt* stmt);
+
+    // The game asks the same few statements over and over (a stat read on every tap, the
+    // stat written back), and compiling one costs more than running it: the statements that
+    // ran are kept ready by their text, a bounded number of them.
+    static constexpr std::size_t kKeptStatements = 64;
+    std::unordered_map<std::string, sqlite3_stmt*> kept_;
 
     std::filesystem::path path_;
     sqlite3* db_ = nullptr;

@@ -87,18 +87,17 @@ void World::runUpdates() {
         c->Start();
         if (!c->updateDoesNothing_ && c->isActiveAndEnabled()) running_.emplace(c->sequence_, c);
     }
-    for (unsigned long long at = 0;;) {
-        auto it = running_.lower_bound(at);
-        if (it == running_.end() || it->first >= created) break;
-        at = it->first + 1;
+    // Only this loop takes entries out, so the place it has reached stays valid through each
+    // Update; what an Update adds after that place runs in this frame, as it is in order.
+    for (auto it = running_.begin(); it != running_.end() && it->first < created;) {
         auto c = it->second.lock();
         if (!c || !c->isActiveAndEnabled()) {
-            running_.erase(it);
+            it = running_.erase(it);
             continue;
         }
         if (!c->updateLeavesDrawingAlone_) drawingChanged_ = true;
         c->Update();
-        if (c->updateDoesNothing_) running_.erase(c->sequence_);
+        it = c->updateDoesNothing_ ? running_.erase(it) : std::next(it);
     }
 }
 
@@ -454,17 +453,20 @@ void World::setPostWakeUp(std::function<void()> wakeUp) {
 // ---------------------------------------------------------------- input
 
 // The point is carried down the hierarchy in each parent's own space, so every object takes it
-// one level further instead of through all its parents again.
-void World::collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const {
-    if (!obj.activeInHierarchy() || obj.isDestroyed()) return;
+// one level further instead of through all its parents again. Objects are drawn in scene order,
+// children after their parent, so the search runs that order backwards (the last child's
+// subtree first, the object itself last) and the first object hit is the front-most one: what
+// is drawn behind it is never visited.
+GameObject* World::frontHitIn(GameObject& obj, const HitPoint& inParent) const {
+    if (!obj.activeInHierarchy() || obj.isDestroyed()) return nullptr;
     const HitPoint here{inParent.world, obj.fromParentSpace(inParent.local, inParent.rect),
                         obj.localRectWithin({inParent.rect.w, inParent.rect.h})};
+    const auto& children = obj.children();
+    for (auto k = children.rbegin(); k != children.rend(); ++k)
+        if (GameObject* hit = frontHitIn(**k, here)) return hit;
     for (auto& c : obj.components())
-        if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) {
-            best = &obj;
-            break;
-        }
-    for (auto& k : obj.children()) collectHits(*k, here, best);
+        if (!c->isDestroyed() && c->enabled() && c->hitAt(here)) return &obj;
+    return nullptr;
 }
 
 HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
@@ -472,28 +474,34 @@ HitPoint World::parentHitPoint(const GameObject& obj, Vec2 p) {
 }
 
 GameObject* World::frontMostAt(Vec2 p) const {
-    GameObject* best = nullptr;
-    for (auto& r : roots_) collectHits(*r, parentHitPoint(*r, p), best);
-    return best;
+    for (auto r = roots_.rbegin(); r != roots_.rend(); ++r)
+        if (GameObject* hit = frontHitIn(**r, parentHitPoint(**r, p))) return hit;
+    return nullptr;
 }
 
 GameObject* World::hitTest(Vec2 p) const { return inputEnabled() ? frontMostAt(p) : nullptr; }
 
 bool World::frontmostHitIsWithin(GameObject& target, Vec2 p) const {
     if (!inputEnabled()) return false;
-    // hitTest keeps the last hit in drawing order: nothing drawn before the target matters.
-    GameObject* hit = nullptr;
-    collectHits(target, parentHitPoint(target, p), hit);
-    if (!hit) return false;
+    // Nothing drawn before the target matters: the target's subtree must be hit, and nothing
+    // drawn after it (the later siblings of the target and of each of its parents).
+    if (!frontHitIn(target, parentHitPoint(target, p))) return false;
+    // What is drawn after the target, front-most first: the later siblings of its root, from
+    // the last one back, then those of each parent on the way down. A cover over the whole
+    // screen (a blocker, a fade) is then met before the objects between it and the target.
+    std::vector<const GameObject*> chain;
     for (const GameObject* o = &target; o; o = o->parent()) {
         if (o->isDestroyed()) return false;
-        const auto& siblings = o->parent() ? o->parent()->children() : roots_;
-        auto at = std::find_if(siblings.begin(), siblings.end(), [o](const auto& s) { return s.get() == o; });
-        if (at == siblings.end()) return false;  // not in the scene
-        const HitPoint inParent = parentHitPoint(*o, p);
-        GameObject* over = nullptr;
-        for (++at; at != siblings.end() && !over; ++at) collectHits(**at, inParent, over);
-        if (over) return false;
+        chain.push_back(o);
+    }
+    for (auto o = chain.rbegin(); o != chain.rend(); ++o) {
+        const GameObject* parent = (*o)->parent();
+        const auto& siblings = parent ? parent->children() : roots_;
+        auto at = std::find_if(siblings.rbegin(), siblings.rend(), [o](const auto& s) { return s.get() == *o; });
+        if (at == siblings.rend()) return false;  // not in the scene
+        const HitPoint inParent = parentHitPoint(**o, p);
+        for (auto later = siblings.rbegin(); later != at; ++later)
+            if (frontHitIn(**later, inParent)) return false;
     }
     return true;
 }

@@ -151,7 +151,8 @@ private:
     void destroyPending();
     void destroyNow(GameObject* obj);
     void clearScene();
-    void collectHits(GameObject& obj, const HitPoint& inParent, GameObject*& best) const;
+    // The front-most object hit at a point within obj's subtree, or none.
+    GameObject* frontHitIn(GameObject& obj, const HitPoint& inParent) const;
     // A world point as the object's parent sees it, to start a hit test at that object.
     static HitPoint parentHitPoint(const GameObject& obj, Vec2 p);
     // The front-most object at a point, whether input is on or not.

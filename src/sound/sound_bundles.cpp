@@ -74,7 +74,9 @@ void SoundManager::bundleOpened(const std::string& assetBundleName, BundleKind k
             engine::Log::write("SoundManager: \"" + name + "\" in \"" + assetBundleName + "\" is not a sound");
             continue;
         }
-        if (!audio_->loadClip(name, *bundle->bytes(name), use, &why, bundle->keepAlive())) {
+        const auto bytes = bundle->bytes(name);
+        if (!bytes) continue;  // a corrupt entry, which the bundle has logged
+        if (!audio_->loadClip(name, *bytes, use, &why, bundle->keepAlive())) {
             engine::Log::write("SoundManager: the sound \"" + name + "\" in \"" + assetBundleName +
                                "\" cannot be read: " + why);
             continue;

@@ -340,6 +340,40 @@ TEST_F(SqliteDatabaseTest, APreparedStatementInAFailedTransactionKeepsNothing) {
     EXPECT_EQ(probeCount(), 0u);
 }
 
+// The connection keeps the statements that ran, by their text: one run again must start from
+// its own parameters alone, follow the tables as they are now, and never stand in the way of
+// a change to them or of a second statement of the same text in use at the same time.
+TEST_F(SqliteDatabaseTest, AStatementRunAgainHasOnlyItsOwnParametersAndTheTablesOfNow) {
+    const std::string insert = "INSERT INTO Probe (number, label) VALUES (?, ?)";
+    const std::string select = "SELECT number, label FROM Probe WHERE number = ?";
+    db->Execute(insert, SqlParams{1LL, std::string("one")});
+    db->Execute(insert, SqlParams{2LL});  // the label is NULL, not the last run's
+    {
+        SqlitePrepared held(*db, insert);  // the same text, in use while others run
+        held.Execute({3LL, std::string("three")});
+        db->Execute(insert, SqlParams{4LL, std::string("four")});
+        held.Execute({5LL, std::string("five")});
+    }
+    db->Execute(insert, SqlParams{6LL, std::string("six")});
+    for (const auto& [number, label] : std::vector<std::pair<long long, std::string>>{
+             {1, "one"}, {2, "default"}, {3, "three"}, {4, "four"}, {5, "five"}, {6, "six"}}) {
+        auto rows = db->Query<Probe>(select, SqlParams{number});
+        ASSERT_EQ(rows.size(), 1u) << number;
+        EXPECT_EQ(rows[0].label, label) << number;
+    }
+
+    LogCapture log;
+    db->DropTable<Probe>();
+    EXPECT_EQ(db->FailureCount(), 0u) << "a kept statement does not lock the table";
+    EXPECT_TRUE(db->Query<Probe>(select, SqlParams{1LL}).empty());
+    EXPECT_TRUE(log.contains("no such table: Probe"));
+    db->CreateTable<Probe>();
+    db->Execute(insert, SqlParams{1LL, std::string("again")});
+    auto rows = db->Query<Probe>(select, SqlParams{1LL});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].label, "again");
+}
+
 TEST(SqliteDatabaseOnAMissingTable, APreparedStatementFailsEveryRunAndSaysSo) {
     TempDir dir;
     auto db = OpenGameDatabase(dir.path());

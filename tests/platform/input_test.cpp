@@ -84,6 +84,38 @@ TEST_F(InputTest, FrontmostHitIsWithinAgreesWithTheHitTest) {
     }
 }
 
+// The hit test searches from the front and stops at the first hit; what it answers must still
+// be the last object in scene order (children after their parent) whose rectangle holds the
+// point, through children that reach outside their parents and parents behind their children.
+TEST_F(InputTest, TheFrontMostHitIsTheLastInSceneOrder) {
+    auto* left = panel(*w, "left", root, {-80, 0}, {200, 300});
+    auto* reach = panel(*w, "reach", left, {120, 40}, {160, 60});  // past its parent's right edge
+    panel(*w, "small", reach, {0, 0}, {30, 30});
+    auto* right = panel(*w, "right", root, {80, 0}, {200, 200});
+    auto* hole = panel(*w, "hole", right, {0, -60}, {60, 60});
+    hole->getComponent<Image>()->raycastTarget = false;
+    panel(*w, "corner", right, {-90, -90}, {50, 50});
+    auto* overlay = w->createObject("Overlay");
+    overlay->stretchToFill();
+    panel(*w, "badge", overlay, {0, 40}, {40, 40});
+    int distinct = 0;
+    GameObject* previous = nullptr;
+    for (float x = -200; x <= 200; x += 10)
+        for (float y = -170; y <= 170; y += 10) {
+            const Vec2 p{x, y};
+            GameObject* expected = nullptr;
+            w->forEachObject([&](GameObject& o) {
+                auto* image = o.getComponent<Image>();
+                if (o.activeInHierarchy() && image && image->raycastTarget && o.localRect().contains(o.toLocal(p)))
+                    expected = &o;
+            });
+            if (expected != previous) ++distinct;
+            previous = expected;
+            ASSERT_EQ(w->hitTest(p), expected) << x << "," << y;
+        }
+    EXPECT_GT(distinct, 20) << "the grid hardly crossed the objects";
+}
+
 TEST_F(InputTest, RotatedAndScaledRectanglesAreHitWhereTheyAreDrawn) {
     auto* bar = panel(*w, "bar", root, {0, 0}, {200, 20});
     bar->setRotation(90);

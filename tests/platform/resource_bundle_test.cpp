@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/log.h"
 #include "platform/resource_bundle_writer.h"
 #include "platform/temp_folder.h"
 
@@ -246,8 +247,6 @@ TEST_F(ResourceBundleTest, DamagedFilesAreRejectedWithTheFault) {
          "past the end"},
         {"cut inside the data", good.substr(0, good.size() - 100), "outside the data"},
         {"damaged table", flipped(good, bf::headerSize + 3), "entry table (CRC mismatch)"},
-        {"damaged last asset", flipped(good, good.size() - 1), "corrupt entry \"Game\""},
-        {"damaged large asset", flipped(good, good.size() - 20), "corrupt entry \"mainbgm\""},
         {"entry past the end", withFirstOffset(good, good.size() - 2), "outside the data"},
         {"entry offset overflowing", withFirstOffset(good, ~std::uint64_t{0} - 3), "outside the data"},
         {"entry inside the table", withFirstOffset(good, 4), "outside the data"},
@@ -263,6 +262,55 @@ TEST_F(ResourceBundleTest, DamagedFilesAreRejectedWithTheFault) {
         EXPECT_EQ(opened.error().where, file_.string());
         EXPECT_NE(opened.error().cause.find(c.fault), std::string::npos) << opened.error().message();
     }
+}
+
+// Opening reads only the table; each entry's CRC is checked when the entry is first read. A
+// damaged entry then reads as absent, once logged with the file and the entry, and the rest
+// of the bundle reads as before; a check of the whole content still finds it at once.
+TEST_F(ResourceBundleTest, ADamagedAssetIsRefusedWhenReadAndNamedInTheLog) {
+    const std::string good = sampleBundleBytes();
+    struct Case {
+        const char* what;
+        std::size_t at;
+        std::string damaged;
+        bool asText;
+    };
+    const std::vector<Case> cases = {
+        {"the last asset", good.size() - 1, "Game", false},
+        {"a large asset", good.size() - 20, "mainbgm", false},
+        {"a text", good.find("b_desk"), "OBJECTDATA", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(file_, flipped(good, c.at));
+        std::vector<std::string> log;
+        auto previous = engine::Log::setRecorder([&](std::string_view e) { log.emplace_back(e); });
+        auto bundle = ResourceBundle::open(file_);
+        ASSERT_TRUE(bundle) << bundle.error().message();
+        EXPECT_TRUE(log.empty()) << "nothing is read as the file opens";
+        EXPECT_TRUE(bundle->contains(c.damaged)) << "the table still lists it";
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            EXPECT_EQ(bundle->bytes(c.damaged), std::nullopt);
+            if (c.asText) {
+                EXPECT_EQ(bundle->text(c.damaged), std::nullopt);
+            }
+        }
+        for (const Asset& a : sampleAssets)
+            if (a.name != c.damaged) {
+                EXPECT_EQ(bundle->bytes(a.name), a.bytes) << a.name;
+            }
+        engine::Log::setRecorder(previous);
+        ASSERT_EQ(log.size(), 1u) << "logged once, however often it is asked for";
+        EXPECT_EQ(log[0],
+                  "resource bundle " + file_.string() + ": has a corrupt entry \"" + c.damaged + "\" (CRC mismatch)");
+        auto whole = bundle->firstCorruptEntry();
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->message(), log[0]);
+    }
+    writeFile(file_, good);
+    auto sound = ResourceBundle::open(file_);
+    ASSERT_TRUE(sound) << sound.error().message();
+    EXPECT_FALSE(sound->firstCorruptEntry().has_value());
 }
 
 TEST_F(ResourceBundleTest, MissingOrOddPathsAreRejected) {

@@ -1,6 +1,7 @@
 // The sound service's single instance and its sound bundles.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <set>
 
 #include "scene/room_feedback.h"
@@ -66,13 +67,18 @@ TEST_F(ServiceTest, BadAssetsAreLoggedAndTheRestOfTheBundleLoads) {
     std::string error;
     ASSERT_TRUE(writer.add("good", engine::AssetKind::Audio, sound_test::silentWav(1), &error));
     ASSERT_TRUE(writer.add("garbled", engine::AssetKind::Audio, "RIFF....WAVEjunk", &error));
+    ASSERT_TRUE(writer.add("damaged", engine::AssetKind::Audio, sound_test::silentWav(1), &error));
     ASSERT_TRUE(writer.add("notes", engine::AssetKind::Text, "hello", &error));
-    ASSERT_TRUE(writer.write(w.folder / "se", &error));
+    // The last byte of "damaged", just before the five of "notes", flipped on the disk.
+    std::string bytes = writer.build();
+    bytes[bytes.size() - 6] = static_cast<char>(bytes[bytes.size() - 6] ^ 0x01);
+    std::ofstream(w.folder / "se", std::ios::binary) << bytes;
     sound_test::writeBundle(w.folder / "bgm", music, 2);
     create(false);
     waitLoaded();
     EXPECT_EQ(sound->seClips, std::vector<std::string>{"good"});
     EXPECT_TRUE(w.logged("the sound \"garbled\" in \"se\" cannot be read"));
+    EXPECT_TRUE(w.logged("has a corrupt entry \"damaged\" (CRC mismatch)"));
     EXPECT_TRUE(w.logged("\"notes\" in \"se\" is not a sound"));
 }
 

@@ -92,8 +92,11 @@ void InputBox::Update() {
     addTime += static_cast<float>(world().deltaTime());
     if (addTime < 1.0f) return;
     isadtime = false;
+    world().drawingChanged();
     notify("_Inputbox_success");
 }
+
+double InputBox::updateDueIn() const { return isadtime ? world().realSecondsFor(1.0 - addTime) : engine::kNeverDue; }
 
 void InputBox::getConditions(const ClearConditions* conditions) {
     if (!conditions) return;

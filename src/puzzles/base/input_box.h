@@ -37,9 +37,12 @@ public:
     SE_TYPE se_type = SE_TYPE::MOKUZAI;
     bool isClearconditions = false;
 
+    // Its Update only counts the second after a matching tap; the success says what it changes.
+    InputBox() { updateLeavesDrawingAlone_ = true; }
     // The widget is initialised once, when its object first comes to life.
     void Awake() override;
     void Update() override;
+    double updateDueIn() const override;
 
     virtual void Init();
     // Evaluates the clear conditions; none leaves the result as it is.

@@ -11,6 +11,7 @@
 SlotLock::SlotLock(std::string scriptName, std::string windowName, Slots slots)
     : StandaloneLock(std::move(scriptName), std::move(windowName)), slots_(std::move(slots)) {
     Locknums.assign(slots_.count, 0);
+    updateLeavesDrawingAlone_ = true;
 }
 
 void SlotLock::Awake() {
@@ -50,8 +51,11 @@ void SlotLock::Update() {
     addTime += static_cast<float>(world().deltaTime());
     if (addTime < 1.0f) return;
     isadtime = false;
+    world().drawingChanged();
     _Inputbox_success();
 }
+
+double SlotLock::updateDueIn() const { return isadtime ? world().realSecondsFor(1.0 - addTime) : engine::kNeverDue; }
 
 void SlotLock::evaluateLikeWidget(const ClearConditions& list) {
     for (const auto& [key, word] : list.entries()) {

@@ -23,8 +23,9 @@ public:
 
     // Builds the slots when the lock first becomes active.
     void Awake() override;
-    // The success timer.
+    // The success timer; the success says what it changes.
     void Update() override;
+    double updateDueIn() const override;
     // Evaluates the lock's own conditions; called each time the window opens.
     virtual void getConditions() = 0;
 
