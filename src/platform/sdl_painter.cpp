@@ -29,15 +29,6 @@ std::size_t pixelBytes(SDL_Texture* t) {
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
 }
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-// Whether a picture or fill can show at all: on screen and inside its mask.
-bool visible(const DrawCommand& c) {
-    static const Rect screen{-kHalfW, -kHalfH, 2 * kHalfW, 2 * kHalfH};
-    Rect b = c.quad.bounds();
-    return overlaps(b, screen) && (!c.clipped || overlaps(b, c.clip));
-}
 }  // namespace
 
 bool initSdlMedia(std::string& error) {
@@ -288,7 +279,9 @@ void SdlPainter::paint(const DrawList& list) {
     if (finishGl_) finishGl_();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& c : list.commands()) {
-        if (c.kind != DrawCommand::Kind::Text && !visible(c)) continue;
+        // What cannot show is neither decoded nor set: the pages beside the one shown, the
+        // windows waiting off screen with their titles.
+        if (!c.mayShow()) continue;
         if (c.clipped) {
             SDL_FPoint tl = toPixels({c.clip.x, c.clip.y + c.clip.h});
             SDL_Rect r{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),

@@ -156,6 +156,10 @@ protected:
             bytes_ = painter.textBytes();
             block_ = painter.layout(text);
         }
+        inked_ = 0;
+        const auto* px = static_cast<const Uint8*>(frame->pixels);
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x) inked_ += px[y * frame->pitch + x * 4 + 3] != 0;
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
     }
@@ -175,6 +179,7 @@ protected:
     }
     std::size_t bytes_ = 0;
     SdlPainter::TextBlock block_;
+    int inked_ = 0;  // pixels of the frame the text drew on
 };
 
 // Twice the pixels a unit: the text is set from the face at twice the size, not stretched,
@@ -190,6 +195,23 @@ TEST_F(SdlPainterTextTest, TextsAreSetAtTheSizeTheyTakeOnTheOutput) {
     EXPECT_EQ(block_.lines, blockAt1.lines);
     EXPECT_NEAR(block_.width, blockAt1.width, 3);
     EXPECT_NEAR(block_.height, blockAt1.height, 2);
+}
+
+// The windows wait off screen with their titles; those are not set until they can show. A
+// text in a box just below the screen is drawn where its lines, more than the box holds,
+// reach up onto it.
+TEST_F(SdlPainterTextTest, TextsThatCannotShowAreNotSet) {
+    DrawCommand waiting = text("Wine cellar, locked", 560, 56);
+    for (auto& corner : waiting.quad.corners) corner.x += 2400;
+    paintAt(1, waiting);
+    EXPECT_EQ(bytes_, 0u);
+    EXPECT_EQ(inked_, 0);
+
+    DrawCommand below = text("Fish sculpture: two scales missing", 200, 56);
+    for (auto& corner : below.quad.corners) corner.y -= 568 + 10 + 28;
+    paintAt(1, below);
+    EXPECT_GT(bytes_, 0u);
+    EXPECT_GT(inked_, 0);
 }
 
 TEST_F(SdlPainterTextTest, ATextThatMayShrinkStaysOnTheLinesItsBoxHolds) {
