@@ -123,7 +123,7 @@ SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     const int smallest = std::max(6, static_cast<int>(std::lround(c.minFontSize * scale_)));
     for (; s.size > smallest; s.font = font(s.face, --s.size)) {
         if (!s.font) break;
-        const auto set = lines(c, s);
+        const auto& set = lines(c, s);
         const int height = static_cast<int>(set.size() - 1) * TTF_FontLineSkip(s.font) + TTF_FontHeight(s.font);
         bool fits = height <= boxHeight;
         for (auto& l : set) {
@@ -138,14 +138,18 @@ SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     return s;
 }
 
-std::vector<std::string> SdlPainter::lines(const DrawCommand& c, const Setting& s) {
+const std::vector<std::string>& SdlPainter::lines(const DrawCommand& c, const Setting& s) {
+    auto key = std::make_tuple(c.text, s.face, s.size, s.width);
+    if (auto it = broken_.find(key); it != broken_.end()) return it->second;
     auto measure = [f = s.font](std::string_view run) {
         int w = 0, h = 0;
         if (run.empty()) return 0;
         TTF_SizeUTF8(f, std::string(run).c_str(), &w, &h);
         return w;
     };
-    return breakLines(c.text, s.width, measure, lineBreakRulesFor(writingSystemOf(c.text)));
+    // A window zooming in gives its texts a new width every frame; most break as before.
+    if (broken_.size() > 1024) broken_.clear();
+    return broken_[std::move(key)] = breakLines(c.text, s.width, measure, lineBreakRulesFor(writingSystemOf(c.text)));
 }
 
 SdlPainter::TextBlock SdlPainter::layout(const DrawCommand& c) {
@@ -165,12 +169,14 @@ SdlPainter::TextBlock SdlPainter::layout(const DrawCommand& c) {
     return out;
 }
 
-// One texture for the whole block: each line set on its own, aligned within the widest.
-SDL_Texture* SdlPainter::renderText(const DrawCommand& c, const Setting& s) {
-    const SDL_Color col = toSdl(c.color);
+// One texture for the whole block: each line set on its own, aligned within the widest. The
+// lines are set opaque; a text's opacity is applied when it is drawn.
+SDL_Texture* SdlPainter::renderText(const std::vector<std::string>& text, const Setting& s, Color colour, int align) {
+    SDL_Color col = toSdl(colour);
+    col.a = SDL_ALPHA_OPAQUE;
     std::vector<SDL_Surface*> set;
     int widest = 1;
-    for (auto& l : lines(c, s)) {
+    for (auto& l : text) {
         SDL_Surface* line = l.empty() ? nullptr : TTF_RenderUTF8_Blended(s.font, l.c_str(), col);
         if (line) widest = std::max(widest, line->w);
         set.push_back(line);
@@ -189,7 +195,7 @@ SDL_Texture* SdlPainter::renderText(const DrawCommand& c, const Setting& s) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             SDL_Surface* line = set[i] ? SDL_ConvertSurfaceFormat(set[i], SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (!line) continue;
-            const int left = c.align == 0 ? 0 : c.align == 2 ? widest - line->w : (widest - line->w) / 2;
+            const int left = align == 0 ? 0 : align == 2 ? widest - line->w : (widest - line->w) / 2;
             const int top = static_cast<int>(i) * skip;
             const auto* src = static_cast<const Uint32*>(line->pixels);
             for (int y = 0; y < line->h && top + y < rows; ++y)
@@ -251,12 +257,12 @@ void SdlPainter::drawText(const DrawCommand& c) {
     const SDL_Color col = toSdl(c.color);
     // The opacity is applied when drawing, so a fading text is set only once.
     const unsigned colour = (unsigned(col.r) << 16) | (unsigned(col.g) << 8) | col.b;
-    const TextKey k{c.text, s.face, s.size, s.width, c.align, colour};
+    const TextKey k{lines(c, s), s.face, s.size, c.align, colour};
     SDL_Texture* tex = nullptr;
     if (SDL_Texture** kept = texts_.find(k)) {
         tex = *kept;
     } else {
-        tex = renderText(c, s);
+        tex = renderText(k.lines, s, c.color, c.align);
         if (!tex) return;
         texts_.insert(k, tex, pixelBytes(tex));
     }

@@ -134,10 +134,11 @@ TEST_F(SdlPainterTest, APictureKeepsItsProportionsWhenAskedTo) {
 
 namespace {
 
-// Texts with the game's own faces, on a frame `scale` times the design size.
+// Texts with the game's own faces, on a frame `scale` times the design size: each command
+// one frame of the same painter, the frame cleared to transparent between them.
 class SdlPainterTextTest : public ::testing::Test {
 protected:
-    void paintAt(float scale, const DrawCommand& text) {
+    void paintFrames(float scale, const std::vector<DrawCommand>& frames) {
         std::string error;
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
         auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
@@ -150,19 +151,28 @@ protected:
         {
             SdlPainter painter(r, std::make_shared<const engine::ResourceBundle>(*bundle));
             painter.setPixelScale(scale);
-            DrawList list;
-            list.add(text);
-            painter.paint(list);
+            for (const auto& text : frames) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+                SDL_RenderClear(r);
+                DrawList list;
+                list.add(text);
+                painter.paint(list);
+            }
             bytes_ = painter.textBytes();
-            block_ = painter.layout(text);
+            block_ = painter.layout(frames.back());
         }
-        inked_ = 0;
+        inked_ = densest_ = 0;
         const auto* px = static_cast<const Uint8*>(frame->pixels);
         for (int y = 0; y < frame->h; ++y)
-            for (int x = 0; x < frame->w; ++x) inked_ += px[y * frame->pitch + x * 4 + 3] != 0;
+            for (int x = 0; x < frame->w; ++x) {
+                const int alpha = px[y * frame->pitch + x * 4 + 3];
+                inked_ += alpha != 0;
+                densest_ = std::max(densest_, alpha);
+            }
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
     }
+    void paintAt(float scale, const DrawCommand& text) { paintFrames(scale, {text}); }
     static DrawCommand text(const char* s, float width, float height, float minFontSize = 0) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;
@@ -179,7 +189,8 @@ protected:
     }
     std::size_t bytes_ = 0;
     SdlPainter::TextBlock block_;
-    int inked_ = 0;  // pixels of the frame the text drew on
+    int inked_ = 0;    // pixels of the last frame the text drew on
+    int densest_ = 0;  // the most opaque of them
 };
 
 // Twice the pixels a unit: the text is set from the face at twice the size, not stretched,
@@ -212,6 +223,29 @@ TEST_F(SdlPainterTextTest, TextsThatCannotShowAreNotSet) {
     paintAt(1, below);
     EXPECT_GT(bytes_, 0u);
     EXPECT_GT(inked_, 0);
+}
+
+// A window zooming in widens its title's box frame by frame; the title breaks the same way
+// at each width and is set once.
+TEST_F(SdlPainterTextTest, ATextIsSetOnceWhileItsBoxGrowsAndItBreaksTheSameWay) {
+    paintAt(1, text("Terrace table", 560, 56));
+    const std::size_t once = bytes_;
+    paintFrames(1, {text("Terrace table", 540, 54), text("Terrace table", 553, 55), text("Terrace table", 560, 56)});
+    EXPECT_GT(once, 0u);
+    EXPECT_EQ(bytes_, once);
+    // Narrow enough to break, it is another picture.
+    paintFrames(1, {text("Terrace table", 560, 56), text("Terrace table", 120, 56)});
+    EXPECT_GT(bytes_, once);
+}
+
+// A text first seen while it fades in shows at its full strength once it has arrived.
+TEST_F(SdlPainterTextTest, ATextFadingInArrivesAtItsFullStrength) {
+    DrawCommand faint = text("Tap to start", 560, 56);
+    faint.color.a = 0.2f;
+    paintFrames(1, {faint, text("Tap to start", 560, 56)});
+    EXPECT_EQ(densest_, 255);
+    paintAt(1, faint);
+    EXPECT_LT(densest_, 80);
 }
 
 TEST_F(SdlPainterTextTest, ATextThatMayShrinkStaysOnTheLinesItsBoxHolds) {
