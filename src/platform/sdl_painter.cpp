@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 #include <string_view>
+#include <utility>
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -183,8 +184,13 @@ SDL_Texture* SdlPainter::renderText(const std::vector<std::string>& text, const 
     }
     const int skip = TTF_FontLineSkip(s.font), height = TTF_FontHeight(s.font);
     const int rows = std::max(1, static_cast<int>(set.size() - 1) * skip + height);
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, widest, rows, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (block) {
+    // A single line as the face set it is the block already, unless a glyph reached beyond the
+    // line's height, which the block cuts off.
+    const bool oneLine =
+        set.size() == 1 && set[0] && set[0]->h == rows && set[0]->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* block = oneLine ? std::exchange(set[0], nullptr)
+                                 : SDL_CreateRGBSurfaceWithFormat(0, widest, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block && !oneLine) {
         // The faces draw every pixel in the text's colour and vary only its coverage, so the
         // lines combine by keeping the larger coverage where a descender meets the next line.
         const Uint32 rgb = (Uint32(col.r) << 16) | (Uint32(col.g) << 8) | col.b;

@@ -162,12 +162,14 @@ protected:
             block_ = painter.layout(frames.back());
         }
         inked_ = densest_ = 0;
+        alpha_.assign(static_cast<std::size_t>(frame->w) * frame->h, 0);
         const auto* px = static_cast<const Uint8*>(frame->pixels);
         for (int y = 0; y < frame->h; ++y)
             for (int x = 0; x < frame->w; ++x) {
                 const int alpha = px[y * frame->pitch + x * 4 + 3];
                 inked_ += alpha != 0;
                 densest_ = std::max(densest_, alpha);
+                alpha_[static_cast<std::size_t>(y) * frame->w + x] = alpha;
             }
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
@@ -189,8 +191,9 @@ protected:
     }
     std::size_t bytes_ = 0;
     SdlPainter::TextBlock block_;
-    int inked_ = 0;    // pixels of the last frame the text drew on
-    int densest_ = 0;  // the most opaque of them
+    int inked_ = 0;           // pixels of the last frame the text drew on
+    int densest_ = 0;         // the most opaque of them
+    std::vector<int> alpha_;  // the last frame's opacity, row by row
 };
 
 // Twice the pixels a unit: the text is set from the face at twice the size, not stretched,
@@ -236,6 +239,33 @@ TEST_F(SdlPainterTextTest, ATextIsSetOnceWhileItsBoxGrowsAndItBreaksTheSameWay) 
     // Narrow enough to break, it is another picture.
     paintFrames(1, {text("Terrace table", 560, 56), text("Terrace table", 120, 56)});
     EXPECT_GT(bytes_, once);
+}
+
+// A line alone is set exactly as the same line at the top of a block of two.
+TEST_F(SdlPainterTextTest, ALineAloneLooksAsItDoesAtopOtherLines) {
+    DrawCommand two = text("Beach table\nSeaplane seat", 560, 200);
+    paintAt(1, two);
+    const std::vector<int> pair = alpha_;
+    const float pairHeight = block_.height;
+    DrawCommand one = text("Beach table", 560, 200);
+    paintAt(1, one);
+    const float skip = pairHeight - block_.height;
+    ASSERT_GT(skip, 20);
+    // Each block is centred in its box: half the second line higher, the line starts where the
+    // pair does.
+    for (auto& corner : one.quad.corners) corner.y += skip / 2;
+    paintAt(1, one);
+    const int top = kH / 2 - 100 + static_cast<int>((200 - pairHeight) / 2);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < top + static_cast<int>(skip); ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kW + x;
+            if (pair[i] == 0 && alpha_[i] == 0) continue;
+            ++compared;
+            differing += pair[i] != alpha_[i];
+        }
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(differing, 0);
 }
 
 // A text first seen while it fades in shows at its full strength once it has arrived.
