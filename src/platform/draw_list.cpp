@@ -24,6 +24,9 @@ void DrawList::clear() {
 }
 
 namespace {
+// The smallest a face is ever set, in design units: six pixels on a frame half the design's size.
+constexpr float kSmallestFace = 12;
+
 Rect intersect(Rect a, Rect b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
@@ -31,20 +34,32 @@ Rect intersect(Rect a, Rect b) {
 }
 }  // namespace
 
-namespace {
-bool onScreen(const DrawCommand& c) {
-    Rect r = c.quad.bounds();
-    if (c.clipped) r = intersect(r, c.clip);
-    return r.x <= 320 && r.x + r.w >= -320 && r.y <= 568 && r.y + r.h >= -568 && (!c.clipped || (r.w > 0 && r.h > 0));
+Rect DrawCommand::reach() const {
+    Rect r = quad.bounds();
+    if (kind != Kind::Text) return r;
+    // Lines are broken to the box's width, so only a single glyph wider than the box runs out
+    // sideways; downwards, a text may take more lines than its box holds, centred on it. No
+    // glyph of the game's faces is wider than two of its sizes, nor is a line taller, and a
+    // text that shrinks to fit only ever gets smaller.
+    const float em = std::max(fontSize, kSmallestFace);
+    const auto characters = std::count_if(text.begin(), text.end(),
+                                          [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
+    const float side = 2 * em, upDown = em * static_cast<float>(characters);
+    return {r.x - side, r.y - upDown, r.w + 2 * side, r.h + 2 * upDown};
 }
-}  // namespace
+
+bool DrawCommand::mayShow() const {
+    Rect r = reach();
+    if (clipped) r = intersect(r, clip);
+    return r.x <= 320 && r.x + r.w >= -320 && r.y <= 568 && r.y + r.h >= -568 && (!clipped || (r.w > 0 && r.h > 0));
+}
 
 bool DrawList::sameFrameAs(const DrawList& other) const {
     auto a = commands_.begin(), b = other.commands_.begin();
     const auto aEnd = commands_.end(), bEnd = other.commands_.end();
     while (true) {
-        while (a != aEnd && !onScreen(*a)) ++a;
-        while (b != bEnd && !onScreen(*b)) ++b;
+        while (a != aEnd && !a->mayShow()) ++a;
+        while (b != bEnd && !b->mayShow()) ++b;
         if (a == aEnd || b == bEnd) return a == aEnd && b == bEnd;
         if (!(*a == *b)) return false;
         ++a;

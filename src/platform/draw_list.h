@@ -33,6 +33,12 @@ struct DrawCommand {
     bool clipped = false;
     Rect clip;  // world space
     friend bool operator==(const DrawCommand&, const DrawCommand&) = default;
+
+    // Where it may put pixels, in world space: its quad; for a text, its box widened by as far
+    // as its lines could run out of it (a glyph wider than the box, more lines than it holds).
+    Rect reach() const;
+    // Whether any of it can show: something of its reach on the screen and inside its mask.
+    bool mayShow() const;
 };
 
 class DrawList {

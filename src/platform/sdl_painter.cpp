@@ -9,6 +9,7 @@
 #include <malloc.h>
 #endif
 #include <string_view>
+#include <utility>
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
@@ -28,15 +29,6 @@ std::size_t pixelBytes(SDL_Texture* t) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
     return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
-}
-bool overlaps(const Rect& a, const Rect& b) {
-    return a.x <= b.x + b.w && b.x <= a.x + a.w && a.y <= b.y + b.h && b.y <= a.y + a.h;
-}
-// Whether a picture or fill can show at all: on screen and inside its mask.
-bool visible(const DrawCommand& c) {
-    static const Rect screen{-kHalfW, -kHalfH, 2 * kHalfW, 2 * kHalfH};
-    Rect b = c.quad.bounds();
-    return overlaps(b, screen) && (!c.clipped || overlaps(b, c.clip));
 }
 }  // namespace
 
@@ -132,7 +124,7 @@ SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     const int smallest = std::max(6, static_cast<int>(std::lround(c.minFontSize * scale_)));
     for (; s.size > smallest; s.font = font(s.face, --s.size)) {
         if (!s.font) break;
-        const auto set = lines(c, s);
+        const auto& set = lines(c, s);
         const int height = static_cast<int>(set.size() - 1) * TTF_FontLineSkip(s.font) + TTF_FontHeight(s.font);
         bool fits = height <= boxHeight;
         for (auto& l : set) {
@@ -147,14 +139,18 @@ SdlPainter::Setting SdlPainter::settingOf(const DrawCommand& c) {
     return s;
 }
 
-std::vector<std::string> SdlPainter::lines(const DrawCommand& c, const Setting& s) {
+const std::vector<std::string>& SdlPainter::lines(const DrawCommand& c, const Setting& s) {
+    auto key = std::make_tuple(c.text, s.face, s.size, s.width);
+    if (auto it = broken_.find(key); it != broken_.end()) return it->second;
     auto measure = [f = s.font](std::string_view run) {
         int w = 0, h = 0;
         if (run.empty()) return 0;
         TTF_SizeUTF8(f, std::string(run).c_str(), &w, &h);
         return w;
     };
-    return breakLines(c.text, s.width, measure, lineBreakRulesFor(writingSystemOf(c.text)));
+    // A window zooming in gives its texts a new width every frame; most break as before.
+    if (broken_.size() > 1024) broken_.clear();
+    return broken_[std::move(key)] = breakLines(c.text, s.width, measure, lineBreakRulesFor(writingSystemOf(c.text)));
 }
 
 SdlPainter::TextBlock SdlPainter::layout(const DrawCommand& c) {
@@ -174,20 +170,27 @@ SdlPainter::TextBlock SdlPainter::layout(const DrawCommand& c) {
     return out;
 }
 
-// One texture for the whole block: each line set on its own, aligned within the widest.
-SDL_Texture* SdlPainter::renderText(const DrawCommand& c, const Setting& s) {
-    const SDL_Color col = toSdl(c.color);
+// One texture for the whole block: each line set on its own, aligned within the widest. The
+// lines are set opaque; a text's opacity is applied when it is drawn.
+SDL_Texture* SdlPainter::renderText(const std::vector<std::string>& text, const Setting& s, Color colour, int align) {
+    SDL_Color col = toSdl(colour);
+    col.a = SDL_ALPHA_OPAQUE;
     std::vector<SDL_Surface*> set;
     int widest = 1;
-    for (auto& l : lines(c, s)) {
+    for (auto& l : text) {
         SDL_Surface* line = l.empty() ? nullptr : TTF_RenderUTF8_Blended(s.font, l.c_str(), col);
         if (line) widest = std::max(widest, line->w);
         set.push_back(line);
     }
     const int skip = TTF_FontLineSkip(s.font), height = TTF_FontHeight(s.font);
     const int rows = std::max(1, static_cast<int>(set.size() - 1) * skip + height);
-    SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, widest, rows, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (block) {
+    // A single line as the face set it is the block already, unless a glyph reached beyond the
+    // line's height, which the block cuts off.
+    const bool oneLine =
+        set.size() == 1 && set[0] && set[0]->h == rows && set[0]->format->format == SDL_PIXELFORMAT_ARGB8888;
+    SDL_Surface* block = oneLine ? std::exchange(set[0], nullptr)
+                                 : SDL_CreateRGBSurfaceWithFormat(0, widest, rows, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (block && !oneLine) {
         // The faces draw every pixel in the text's colour and vary only its coverage, so the
         // lines combine by keeping the larger coverage where a descender meets the next line.
         const Uint32 rgb = (Uint32(col.r) << 16) | (Uint32(col.g) << 8) | col.b;
@@ -198,7 +201,7 @@ SDL_Texture* SdlPainter::renderText(const DrawCommand& c, const Setting& s) {
         for (std::size_t i = 0; i < set.size(); ++i) {
             SDL_Surface* line = set[i] ? SDL_ConvertSurfaceFormat(set[i], SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
             if (!line) continue;
-            const int left = c.align == 0 ? 0 : c.align == 2 ? widest - line->w : (widest - line->w) / 2;
+            const int left = align == 0 ? 0 : align == 2 ? widest - line->w : (widest - line->w) / 2;
             const int top = static_cast<int>(i) * skip;
             const auto* src = static_cast<const Uint32*>(line->pixels);
             for (int y = 0; y < line->h && top + y < rows; ++y)
@@ -260,12 +263,12 @@ void SdlPainter::drawText(const DrawCommand& c) {
     const SDL_Color col = toSdl(c.color);
     // The opacity is applied when drawing, so a fading text is set only once.
     const unsigned colour = (unsigned(col.r) << 16) | (unsigned(col.g) << 8) | col.b;
-    const TextKey k{c.text, s.face, s.size, s.width, c.align, colour};
+    const TextKey k{lines(c, s), s.face, s.size, c.align, colour};
     SDL_Texture* tex = nullptr;
     if (SDL_Texture** kept = texts_.find(k)) {
         tex = *kept;
     } else {
-        tex = renderText(c, s);
+        tex = renderText(k.lines, s, c.color, c.align);
         if (!tex) return;
         texts_.insert(k, tex, pixelBytes(tex));
     }
@@ -288,7 +291,9 @@ void SdlPainter::paint(const DrawList& list) {
     if (finishGl_) finishGl_();
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& c : list.commands()) {
-        if (c.kind != DrawCommand::Kind::Text && !visible(c)) continue;
+        // What cannot show is neither decoded nor set: the pages beside the one shown, the
+        // windows waiting off screen with their titles.
+        if (!c.mayShow()) continue;
         if (c.clipped) {
             SDL_FPoint tl = toPixels({c.clip.x, c.clip.y + c.clip.h});
             SDL_Rect r{static_cast<int>(std::floor(tl.x)), static_cast<int>(std::floor(tl.y)),

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/frame_lru.h"
+#include "platform/math.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -69,8 +70,9 @@ private:
         int size = 0, width = 0;
     };
     Setting settingOf(const DrawCommand& c);
-    std::vector<std::string> lines(const DrawCommand& c, const Setting& s);
-    SDL_Texture* renderText(const DrawCommand& c, const Setting& s);
+    // The lines a text breaks into at its setting, kept for the frames after.
+    const std::vector<std::string>& lines(const DrawCommand& c, const Setting& s);
+    SDL_Texture* renderText(const std::vector<std::string>& text, const Setting& s, Color colour, int align);
     void drawQuad(const DrawCommand& c, SDL_Texture* tex);
     void drawText(const DrawCommand& c);
 
@@ -83,14 +85,15 @@ private:
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     // The pixel size a text that shrinks to fit was found to fit at, by text, face, size and box.
     std::map<std::tuple<std::string, Face, int, int, int>, int> fitted_;
+    std::map<std::tuple<std::string, Face, int, int>, std::vector<std::string>> broken_;
+    // A set text is the same picture at any width its box has while it breaks the same way.
     struct TextKey {
-        std::string text;
+        std::vector<std::string> lines;
         Face face;
-        int size, width, align;
+        int size, align;
         unsigned color;
         bool operator<(const TextKey& o) const {
-            return std::tie(text, face, size, width, align, color) <
-                   std::tie(o.text, o.face, o.size, o.width, o.align, o.color);
+            return std::tie(lines, face, size, align, color) < std::tie(o.lines, o.face, o.size, o.align, o.color);
         }
     };
     FrameLru<TextKey, SDL_Texture*> texts_;

@@ -32,6 +32,10 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
     if (!initSdlMedia(error)) return false;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // In the browser the frame loop hands the page its turn after every frame; SDL would
+    // otherwise also yield inside each present, and a frame would take as long as whatever the
+    // page does in between (the sound's mixing, the test's probes) before it could finish.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     // Nothing follows the pointer between presses; its moves would only wake the loop.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     if (width <= 0 || height <= 0) {

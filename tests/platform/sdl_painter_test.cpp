@@ -134,10 +134,11 @@ TEST_F(SdlPainterTest, APictureKeepsItsProportionsWhenAskedTo) {
 
 namespace {
 
-// Texts with the game's own faces, on a frame `scale` times the design size.
+// Texts with the game's own faces, on a frame `scale` times the design size: each command
+// one frame of the same painter, the frame cleared to transparent between them.
 class SdlPainterTextTest : public ::testing::Test {
 protected:
-    void paintAt(float scale, const DrawCommand& text) {
+    void paintFrames(float scale, const std::vector<DrawCommand>& frames) {
         std::string error;
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
         auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
@@ -150,15 +151,30 @@ protected:
         {
             SdlPainter painter(r, std::make_shared<const engine::ResourceBundle>(*bundle));
             painter.setPixelScale(scale);
-            DrawList list;
-            list.add(text);
-            painter.paint(list);
+            for (const auto& text : frames) {
+                SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+                SDL_RenderClear(r);
+                DrawList list;
+                list.add(text);
+                painter.paint(list);
+            }
             bytes_ = painter.textBytes();
-            block_ = painter.layout(text);
+            block_ = painter.layout(frames.back());
         }
+        inked_ = densest_ = 0;
+        alpha_.assign(static_cast<std::size_t>(frame->w) * frame->h, 0);
+        const auto* px = static_cast<const Uint8*>(frame->pixels);
+        for (int y = 0; y < frame->h; ++y)
+            for (int x = 0; x < frame->w; ++x) {
+                const int alpha = px[y * frame->pitch + x * 4 + 3];
+                inked_ += alpha != 0;
+                densest_ = std::max(densest_, alpha);
+                alpha_[static_cast<std::size_t>(y) * frame->w + x] = alpha;
+            }
         SDL_DestroyRenderer(r);
         SDL_FreeSurface(frame);
     }
+    void paintAt(float scale, const DrawCommand& text) { paintFrames(scale, {text}); }
     static DrawCommand text(const char* s, float width, float height, float minFontSize = 0) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Text;
@@ -175,6 +191,9 @@ protected:
     }
     std::size_t bytes_ = 0;
     SdlPainter::TextBlock block_;
+    int inked_ = 0;           // pixels of the last frame the text drew on
+    int densest_ = 0;         // the most opaque of them
+    std::vector<int> alpha_;  // the last frame's opacity, row by row
 };
 
 // Twice the pixels a unit: the text is set from the face at twice the size, not stretched,
@@ -190,6 +209,73 @@ TEST_F(SdlPainterTextTest, TextsAreSetAtTheSizeTheyTakeOnTheOutput) {
     EXPECT_EQ(block_.lines, blockAt1.lines);
     EXPECT_NEAR(block_.width, blockAt1.width, 3);
     EXPECT_NEAR(block_.height, blockAt1.height, 2);
+}
+
+// The windows wait off screen with their titles; those are not set until they can show. A
+// text in a box just below the screen is drawn where its lines, more than the box holds,
+// reach up onto it.
+TEST_F(SdlPainterTextTest, TextsThatCannotShowAreNotSet) {
+    DrawCommand waiting = text("Wine cellar, locked", 560, 56);
+    for (auto& corner : waiting.quad.corners) corner.x += 2400;
+    paintAt(1, waiting);
+    EXPECT_EQ(bytes_, 0u);
+    EXPECT_EQ(inked_, 0);
+
+    DrawCommand below = text("Fish sculpture: two scales missing", 200, 56);
+    for (auto& corner : below.quad.corners) corner.y -= 568 + 10 + 28;
+    paintAt(1, below);
+    EXPECT_GT(bytes_, 0u);
+    EXPECT_GT(inked_, 0);
+}
+
+// A window zooming in widens its title's box frame by frame; the title breaks the same way
+// at each width and is set once.
+TEST_F(SdlPainterTextTest, ATextIsSetOnceWhileItsBoxGrowsAndItBreaksTheSameWay) {
+    paintAt(1, text("Terrace table", 560, 56));
+    const std::size_t once = bytes_;
+    paintFrames(1, {text("Terrace table", 540, 54), text("Terrace table", 553, 55), text("Terrace table", 560, 56)});
+    EXPECT_GT(once, 0u);
+    EXPECT_EQ(bytes_, once);
+    // Narrow enough to break, it is another picture.
+    paintFrames(1, {text("Terrace table", 560, 56), text("Terrace table", 120, 56)});
+    EXPECT_GT(bytes_, once);
+}
+
+// A line alone is set exactly as the same line at the top of a block of two.
+TEST_F(SdlPainterTextTest, ALineAloneLooksAsItDoesAtopOtherLines) {
+    DrawCommand two = text("Beach table\nSeaplane seat", 560, 200);
+    paintAt(1, two);
+    const std::vector<int> pair = alpha_;
+    const float pairHeight = block_.height;
+    DrawCommand one = text("Beach table", 560, 200);
+    paintAt(1, one);
+    const float skip = pairHeight - block_.height;
+    ASSERT_GT(skip, 20);
+    // Each block is centred in its box: half the second line higher, the line starts where the
+    // pair does.
+    for (auto& corner : one.quad.corners) corner.y += skip / 2;
+    paintAt(1, one);
+    const int top = kH / 2 - 100 + static_cast<int>((200 - pairHeight) / 2);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < top + static_cast<int>(skip); ++y)
+        for (int x = 0; x < kW; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * kW + x;
+            if (pair[i] == 0 && alpha_[i] == 0) continue;
+            ++compared;
+            differing += pair[i] != alpha_[i];
+        }
+    EXPECT_GT(compared, 100);
+    EXPECT_EQ(differing, 0);
+}
+
+// A text first seen while it fades in shows at its full strength once it has arrived.
+TEST_F(SdlPainterTextTest, ATextFadingInArrivesAtItsFullStrength) {
+    DrawCommand faint = text("Tap to start", 560, 56);
+    faint.color.a = 0.2f;
+    paintFrames(1, {faint, text("Tap to start", 560, 56)});
+    EXPECT_EQ(densest_, 255);
+    paintAt(1, faint);
+    EXPECT_LT(densest_, 80);
 }
 
 TEST_F(SdlPainterTextTest, ATextThatMayShrinkStaysOnTheLinesItsBoxHolds) {

@@ -3,7 +3,10 @@
 // visit and a later one from the service worker's cache), the p99 frame time on the busiest
 // screen, and what an idle screen costs. Benchmarks, not tests: nothing here fails on a figure.
 // Writes the section "## Phone build (WebAssembly)" of docs/PERFORMANCE.md and leaves the rest.
-//   node tests/web/bench.mjs [--site DIR] [--runs N] [--out FILE]
+//   node tests/web/bench.mjs [--site DIR] [--runs N] [--out FILE] [--cpu-profile FILE]
+// --cpu-profile also records the page's CPU profile while the busiest screen is touched (a
+// .cpuprofile for DevTools' Performance panel); the game's own functions are named in it when
+// villa.wasm was linked with --profiling-funcs.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -20,6 +23,7 @@ const { values: opt } = parseArgs({
     site: { type: 'string', default: path.join(repoRoot, 'build', 'web', 'site') },
     runs: { type: 'string', default: '3' },
     out: { type: 'string', default: path.join(repoRoot, 'docs', 'PERFORMANCE.md') },
+    'cpu-profile': { type: 'string' },
   },
 });
 const runs = Number(opt.runs);
@@ -118,6 +122,11 @@ async function frames(url) {
     await touch(page, 'StartBtn', shown('ChapterWindow'));
     await touch(page, 'ChapterWindow', gone('ChapterWindow'));
     const cdp = await slowed(page);
+    if (opt['cpu-profile']) {
+      await cdp.send('Profiler.enable');
+      await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+      await cdp.send('Profiler.start');
+    }
     const before = await peek(page, () => window.villa.framesDrawn);
     for (let i = 0; i < 6; i++) {
       await touch(page, 'RightBtn', shown('b_sea'));
@@ -127,6 +136,10 @@ async function frames(url) {
     await touch(page, 'Back', gone('UpWindow'));
     const { drawn, times } = await peek(page, () => ({ drawn: window.villa.framesDrawn, times: [...window.villa.frameTimes] }));
     const busy = times.slice(-Math.min(times.length, drawn - before));
+    if (opt['cpu-profile']) {
+      const { profile } = await cdp.send('Profiler.stop');
+      fs.writeFileSync(opt['cpu-profile'], JSON.stringify(profile));
+    }
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
 
     // Idle: settle, then count frames and the renderer's CPU over ten seconds.
@@ -197,6 +210,7 @@ const firstMs = median(v.map((x) => x.first));
 const laterMs = median(v.map((x) => x.later));
 const p99 = f.busy.length ? percentile(f.busy, 99) : NaN;
 const met = (ok) => (ok ? 'met' : '**missed**');
+const longest = [...f.busy].sort((a, b) => b - a).slice(0, 5).map((t) => t.toFixed(1)).join(', ') + ' ms';
 const idleOk = f.idleFrames === 0 && f.idleMainPct < 1;
 const version = execFileSync(chromium, ['--version'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
   .trim().split(' ').slice(0, 2).join(' ');
@@ -225,7 +239,7 @@ Details:
   each on a fresh profile: first visits ${v.map((x) => Math.round(x.first)).join(' ')} ms, later visits ${v.map((x) => Math.round(x.later)).join(' ')} ms.
   Start first answered a tap (\`window.villa.startTappableAt\`) on the first visits at ${v.map((x) => (x.firstTappable == null ? 'never' : Math.round(x.firstTappable))).join(' ')} ms.
 - (w3) \`window.villa.frameTimes\` for the frames drawn while six slides to the next screen and back
-  and one window were touched open and closed.
+  and one window were touched open and closed; the longest were ${longest}.
 - (w4) \`window.villa.framesDrawn\` before and after; the main thread's \`TaskDuration\` from the DevTools
   protocol's Performance metrics; the renderer's CPU time from \`SystemInfo.getProcessInfo\`. The terrace
   plays its music: SDL mixes it on the page's main thread while the game's loop sleeps until its next
