@@ -55,7 +55,7 @@ void scriptFrameShown(const World& world, bool drawn) {
     lastFrame = now;
 }
 
-bool scriptTurnDue() { return emscripten_get_now() - lastTurn >= kTurnMs; }
+bool scriptTurnDue() { return web::workPending() || emscripten_get_now() - lastTurn >= kTurnMs; }
 
 void driveScript(std::function<bool()> playOn, std::function<void()> finished) {
     lastTurn = lastFrame = emscripten_get_now();
