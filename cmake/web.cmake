@@ -8,11 +8,12 @@ if(NOT EXISTS "${VILLA_WEB_PREFIX}/lib/libSDL2.a" OR NOT EXISTS "${VILLA_WEB_PRE
 endif()
 
 # The game catches what its parsers and the library throw; emscripten aborts on a throw unless
-# exceptions are built in.
-add_compile_options(-fexceptions)
+# exceptions are built in. WebAssembly's own exceptions cost a throw alone, where emscripten's
+# older ones route every call that may throw out through JavaScript and back.
+add_compile_options(-fwasm-exceptions)
 # clang 14 has coroutines only in their experimental form (platform/coroutine.h), and says so.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(-fwasm-exceptions)
 
 # nlohmann-json is one set of headers for every platform; only its folder is let in, not the
 # rest of the desktop's include path.
@@ -34,14 +35,14 @@ endforeach()
 # services' own (web/lib).
 file(GLOB villa_web_pre_js CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/glue/*.js ${CMAKE_SOURCE_DIR}/web/lib/*.js)
 
-# Makes TARGET the page's program: villa.js and villa.wasm, no threads. A scripted run is a
-# loop that must give the page its turns: asyncify lets it pause between frames.
+# Makes TARGET the page's program: villa.js and villa.wasm, no threads. The page calls every
+# turn of the game, and a scripted run stops for the page's turns on its own (platform/task.h),
+# so nothing needs the program's stack set aside.
 file(WRITE ${CMAKE_BINARY_DIR}/sdl-library-functions.json "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 function(villa_web_program target)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME villa SUFFIX .js)
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
-    -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=65536
     -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString
     # SDL's own scripts call these (its sound resumes through the first); a file keeps their
     # "$" away from make.

@@ -71,95 +71,135 @@ std::vector<ScriptLine> parseScript(const std::string& text) {
     return out;
 }
 
-AutoplayRunner::AutoplayRunner(GameApp& app, Screenshot screenshot, Present present)
-    : app_(app), screenshot_(std::move(screenshot)), present_(std::move(present)), stats_(app.options().dataDir) {}
+AutoplayRunner::AutoplayRunner(GameApp& app, Screenshot screenshot, Present present, TurnDue turnDue)
+    : app_(app),
+      screenshot_(std::move(screenshot)),
+      present_(std::move(present)),
+      turnDue_(std::move(turnDue)),
+      stats_(app.options().dataDir) {}
 
 bool AutoplayRunner::run(const std::vector<ScriptLine>& lines, std::string& failure) {
-    for (auto& line : lines) {
-        std::string why;
-        bool passed = execute(line, why);
-        if (closed_) why = "the window was closed";
-        if (!passed || closed_) {
-            failure = "line " + std::to_string(line.number) + ": " + echoOf(line.text) + ": " + echoOf(why);
-            return false;
-        }
+    start(lines);
+    while (!resume()) {
     }
-    return true;
+    failure = failure_;
+    return failure_.empty();
 }
 
-bool AutoplayRunner::step() {
+void AutoplayRunner::start(std::vector<ScriptLine> lines) {
+    running_.reset();
+    lines_ = std::move(lines);
+    failure_.clear();
+}
+
+bool AutoplayRunner::resume() {
+    if (!running_) running_.emplace(play());
+    else if (turns_.waiting()) turns_.resume();
+    return running_->done();
+}
+
+AutoplayRunner::Task AutoplayRunner::play() {
+    for (auto& line : lines_) {
+        std::string why;
+        bool passed = co_await execute(line, why);
+        if (closed_) why = "the window was closed";
+        if (!passed || closed_) {
+            failure_ = "line " + std::to_string(line.number) + ": " + echoOf(line.text) + ": " + echoOf(why);
+            co_return false;
+        }
+    }
+    co_return true;
+}
+
+bool AutoplayRunner::frame() {
     if (closed_) return false;
     app_.frame(kFrame);
     if (present_ && !present_()) closed_ = true;
     return !closed_;
 }
 
-void AutoplayRunner::advance(double seconds) {
+AutoplayRunner::Task AutoplayRunner::advance(double seconds) {
     long frames = std::lround(seconds / kFrame);
-    for (long i = 0; i < frames && step(); ++i) {
-    }
+    for (long i = 0; i < frames; ++i)
+        if (!co_await step()) co_return false;
+    co_return true;
 }
 
-bool AutoplayRunner::within(double seconds, const std::function<bool()>& condition) {
+AutoplayRunner::Task AutoplayRunner::within(double seconds, std::function<bool()> condition) {
     long frames = std::lround(seconds / kFrame);
     for (long i = 0;; ++i) {
-        if (condition()) return true;
-        if (i >= frames || !step()) return false;
+        if (condition()) co_return true;
+        if (i >= frames || !co_await step()) co_return false;
     }
 }
 
-bool AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
+AutoplayRunner::Task AutoplayRunner::execute(const ScriptLine& line, std::string& why) {
     const auto& a = line.args;
     if (line.verb == "tap") {
-        if (a.size() != 1) return why = "expects one name", false;
-        return tap(a[0], why);
+        if (a.size() != 1) co_return why = "expects one name", false;
+        co_return co_await tap(a[0], why);
     }
     if (line.verb == "wait") {
         double s = 0;
-        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds from 0 to 86400", false;
-        advance(s);
-        return true;
+        if (a.size() != 1 || !parseSeconds(a[0], s))
+            co_return why = "expects a number of seconds from 0 to 86400", false;
+        co_await advance(s);
+        co_return true;
     }
-    if (line.verb == "expect") return expect(line, why);
+    if (line.verb == "expect") co_return co_await expect(line, why);
     if (line.verb == "select") {
-        if (a.size() != 1) return why = "expects one item name", false;
-        return select(a[0], why);
+        if (a.size() != 1) co_return why = "expects one item name", false;
+        co_return co_await select(a[0], why);
     }
     if (line.verb == "background") {
         double s = 0;
-        if (a.size() != 1 || !parseSeconds(a[0], s)) return why = "expects a number of seconds from 0 to 86400", false;
+        if (a.size() != 1 || !parseSeconds(a[0], s))
+            co_return why = "expects a number of seconds from 0 to 86400", false;
         auto& w = app_.world();
         w.setFocus(false);
         w.setPaused(true);
         if (w.services().clock) w.services().clock->advance(s);
         w.setPaused(false);
         w.setFocus(true);
-        step();
-        return true;
+        co_await step();
+        co_return true;
     }
     if (line.verb == "relaunch") {
-        if (!a.empty()) return why = "takes no arguments", false;
-        // Where the platform throws its process away itself, the script goes on in the next one.
-        if (engine::relaunchProcess(line.number)) return true;
+        if (!a.empty()) co_return why = "takes no arguments", false;
+        // Where the platform throws its process away itself, the script goes on in the next one;
+        // this one gives the platform its turns until it goes.
+        if (engine::relaunchProcess(line.number))
+            for (;;) co_await turns_.give();
         app_.relaunch();
         stats_.reset();
         logMark_ = app_.logSize();
-        step();
-        return true;
+        co_await step();
+        co_return true;
     }
     if (line.verb == "screenshot") {
-        if (a.size() != 1) return why = "expects one file name", false;
-        if (!screenshot_) return why = "screenshots are not available in this build", false;
-        return screenshot_(a[0], why);
+        if (a.size() != 1) co_return why = "expects one file name", false;
+        co_return co_await screenshot(a[0], why);
     }
     why = "unknown command";
-    return false;
+    co_return false;
 }
 
-bool AutoplayRunner::tap(const std::string& name, std::string& why) {
+AutoplayRunner::Task AutoplayRunner::screenshot(const std::string& file, std::string& why) {
+    if (!screenshot_) co_return why = "screenshots are not available in this build", false;
+    if (!screenshot_(file, why)) co_return false;
+    // The platform's own copy (the page's, in a browser) is waited for without playing on.
+    engine::startPlatformScreenshot(file);
+    std::string error;
+    while (engine::platformScreenshotPending(error)) co_await turns_.give();
+    if (error.empty()) co_return true;
+    why = error;
+    co_return false;
+}
+
+AutoplayRunner::Task AutoplayRunner::tap(const std::string& name, std::string& why) {
     engine::GameObject* target = nullptr;
     engine::Vec2 at;
-    bool ok = within(kTapPatience, [&] {
+    bool ok = co_await within(kTapPatience, [&] {
         target = nullptr;
         // While input is off (a scene change, a window opening) nothing can be tapped; the
         // look-up of the target can wait for the frame on which it could be.
@@ -170,38 +210,38 @@ bool AutoplayRunner::tap(const std::string& name, std::string& why) {
     });
     if (!ok) {
         why = describeTapFailure(app_.world(), name);
-        return false;
+        co_return false;
     }
     app_.world().pointerDown(at);
     app_.world().pointerUp(at);
-    step();
-    return true;
+    co_await step();
+    co_return true;
 }
 
-bool AutoplayRunner::select(const std::string& name, std::string& why) {
+AutoplayRunner::Task AutoplayRunner::select(const std::string& name, std::string& why) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        if (focusedItemName(app_.world()) == name) return true;
+        if (focusedItemName(app_.world()) == name) co_return true;
         std::string slotPath;
-        if (!within(kExpectPatience, [&] { return !(slotPath = slotOfItem(app_.world(), name)).empty(); })) {
+        if (!co_await within(kExpectPatience, [&] { return !(slotPath = slotOfItem(app_.world(), name)).empty(); })) {
             why = "no slot of the item box holds " + name;
-            return false;
+            co_return false;
         }
-        if (!tap(slotPath + "/" + name, why)) return false;
+        if (!co_await tap(slotPath + "/" + name, why)) co_return false;
     }
-    if (focusedItemName(app_.world()) == name) return true;
+    if (focusedItemName(app_.world()) == name) co_return true;
     why = name + " did not become the focused item";
-    return false;
+    co_return false;
 }
 
-bool AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
-    bool held = holds(line, why);
+AutoplayRunner::Task AutoplayRunner::expect(const ScriptLine& line, std::string& why) {
+    bool held = co_await holds(line, why);
     logMark_ = app_.logSize();
-    return held;
+    co_return held;
 }
 
-bool AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
+AutoplayRunner::Task AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
     const auto& a = line.args;
-    if (a.empty()) return why = "expects a kind", false;
+    if (a.empty()) co_return why = "expects a kind", false;
     const std::string& kind = a[0];
     auto& app = app_;
     std::function<bool()> cond;
@@ -244,15 +284,15 @@ bool AutoplayRunner::holds(const ScriptLine& line, std::string& why) {
         std::string text = textAfterKind(line);
         auto since = app.logSince(logMark_);
         if (const std::string* entry = firstEntryWith(since, text))
-            return why = "the log says \"" + *entry + "\"", false;
-        return true;
+            co_return why = "the log says \"" + *entry + "\"", false;
+        co_return true;
     } else {
         why =
             "unknown expectation (stat NAME WORD, scene NAME, active NAME, inactive NAME, absent NAME, item NAME, "
             "no-item NAME, pref KEY VALUE, log TEXT, no-log TEXT)";
-        return false;
+        co_return false;
     }
-    if (within(kExpectPatience, cond)) return true;
+    if (co_await within(kExpectPatience, cond)) co_return true;
     why = explain();
-    return false;
+    co_return false;
 }

@@ -10,10 +10,12 @@
 // 0 to 86400 seconds.
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/object_query.h"
+#include "platform/task.h"
 
 class GameApp;
 
@@ -31,29 +33,52 @@ std::vector<ScriptLine> parseScript(const std::string& text);
 class AutoplayRunner {
 public:
     // `screenshot` renders the current frame to a PNG; `present` shows a frame (windowed runs)
-    // and answers false once the window has been closed (or the process asked to quit).
+    // and answers false once the window has been closed (or the process asked to quit);
+    // `turnDue`, asked after every frame, whether the platform wants a turn before the next.
     using Screenshot = std::function<bool(const std::string& file, std::string& error)>;
     using Present = std::function<bool()>;
+    using TurnDue = std::function<bool()>;
 
-    AutoplayRunner(GameApp& app, Screenshot screenshot, Present present = {});
-    // Runs every line; on the first failure returns false with "line N: <command>: <why>".
+    AutoplayRunner(GameApp& app, Screenshot screenshot, Present present = {}, TurnDue turnDue = {});
+    // Runs every line, each turn taken handed straight back; on the first failure returns false
+    // with "line N: <command>: <why>".
     bool run(const std::vector<ScriptLine>& lines, std::string& failure);
 
+    // The same run driven by the platform: `start` takes the lines, and each `resume` plays on
+    // until the run gives a turn or has ended (true then, with `failure()` empty when it passed).
+    void start(std::vector<ScriptLine> lines);
+    bool resume();
+    const std::string& failure() const { return failure_; }
+
 private:
-    bool execute(const ScriptLine& line, std::string& why);
-    bool tap(const std::string& name, std::string& why);
-    bool select(const std::string& name, std::string& why);
-    bool expect(const ScriptLine& line, std::string& why);
-    bool holds(const ScriptLine& line, std::string& why);
-    // One frame; false once the window is closed, and every later step does nothing.
-    bool step();
-    void advance(double seconds);
+    using Task = engine::Task<bool>;
+    Task play();
+    Task execute(const ScriptLine& line, std::string& why);
+    Task tap(const std::string& name, std::string& why);
+    Task select(const std::string& name, std::string& why);
+    Task expect(const ScriptLine& line, std::string& why);
+    Task holds(const ScriptLine& line, std::string& why);
+    Task screenshot(const std::string& file, std::string& why);
+    // Awaited: one frame, then the platform's turn if it wants one; false once the window is
+    // closed, and every later step does nothing.
+    auto step() {
+        const bool open = frame();
+        return turns_.give(open && turnDue_ && turnDue_(), open);
+    }
+    bool frame();
+    // False when the window was closed on the way.
+    Task advance(double seconds);
     // Waits up to `seconds` for the condition, frame by frame; true when it held.
-    bool within(double seconds, const std::function<bool()>& condition);
+    Task within(double seconds, std::function<bool()> condition);
 
     GameApp& app_;
     Screenshot screenshot_;
     Present present_;
+    TurnDue turnDue_;
+    engine::TurnPoint turns_;
+    std::vector<ScriptLine> lines_;
+    std::optional<Task> running_;
+    std::string failure_;
     bool closed_ = false;
     size_t logMark_ = 0;  // where `expect no-log` starts looking
     StatReader stats_;

@@ -1,6 +1,7 @@
 // The game's entry point: a window to play in, or a scripted headless run.
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -32,42 +33,66 @@ bool readFile(const std::filesystem::path& p, std::string& out) {
     return true;
 }
 
-int runScript(GameApp& app, engine::SdlWindow* window) {
+// Everything the game runs on. A browser calls the game's turns after main has returned, so
+// this lives on the heap, held by whoever still has turns to run: a scripted run's driver and
+// the frame loop's client. Members go in the reverse order they came.
+struct Program {
+    explicit Program(AppOptions options) : app(std::move(options)) {}
+    engine::SystemLibraries systemLibraries;
+    GameApp app;
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<AutoplayRunner> runner;
+    int status = 0;  // the exit status, once the desktop's run or loop is over
+};
+
+int play(const std::shared_ptr<Program>& program) {
+    return engine::runFrameLoop(*program->window, {[program]() -> engine::World& { return program->app.world(); },
+                                                   [program](double seconds) { program->app.frame(seconds); }});
+}
+
+// The run's end: its verdict, and a windowed run that passed may hand the game to the player.
+void scriptEnded(const std::shared_ptr<Program>& program) {
+    const std::string& failure = program->runner->failure();
+    engine::scriptFinished(failure);
+    program->status = failure.empty() ? 0 : 1;
+    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    if (failure.empty() && program->window && program->app.options().playAfterScript) program->status = play(program);
+}
+
+// Plays the script; on the desktop the status is known when this returns.
+void runScript(const std::shared_ptr<Program>& program) {
+    GameApp& app = program->app;
+    engine::SdlWindow* window = program->window.get();
     std::string text;
-    if (!readFile(app.options().script, text)) return fail("cannot read the script " + app.options().script.string());
-    auto screenshot = [&](const std::string& file, std::string& error) {
-        if (window) return window->screenshot(app.world(), file, error) && engine::screenshotTaken(file, error);
+    if (!readFile(app.options().script, text)) {
+        program->status = fail("cannot read the script " + app.options().script.string());
+        return;
+    }
+    auto screenshot = [&app, window](const std::string& file, std::string& error) {
+        if (window) return window->screenshot(app.world(), file, error);
         engine::DrawList list;
         app.world().buildDrawList(list);
         return engine::renderToPng(list, app.resources(), file, error);
     };
-    auto present = [&] {
+    auto present = [&app, window] {
         if (!window->pump(app.world())) return false;
         const bool drawn = window->present(app.world());
         engine::scriptFrameShown(app.world(), drawn);
         return true;
     };
-    AutoplayRunner runner(app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present());
+    program->runner = std::make_unique<AutoplayRunner>(
+        app, screenshot, window ? AutoplayRunner::Present(present) : AutoplayRunner::Present(), engine::scriptTurnDue);
     // A platform that relaunched itself for the script goes on after the lines it played.
     auto lines = parseScript(text);
     std::erase_if(lines, [done = engine::scriptLinesDone()](const ScriptLine& l) { return l.number <= done; });
-    std::string failure;
-    const bool passed = runner.run(lines, failure);
-    engine::scriptFinished(failure);
-    if (passed) return 0;
-    std::fprintf(stderr, "%s\n", failure.c_str());
-    return 1;
+    program->runner->start(std::move(lines));
+    engine::driveScript([program] { return program->runner->resume(); }, [program] { scriptEnded(program); });
 }
 
 // A harness around the platform (the browser's page) may ask where things are and what is saved.
 void offerProbes(GameApp& app) {
     engine::offerTestProbes({[&app](const std::string& name) { return screenRectOf(app.world(), name); },
                              [&app] { return savedGameJson(app.options().dataDir, app.world().activeSceneName()); }});
-}
-
-int play(GameApp& app, engine::SdlWindow& window) {
-    return engine::runFrameLoop(
-        window, {[&app]() -> engine::World& { return app.world(); }, [&app](double seconds) { app.frame(seconds); }});
 }
 
 }  // namespace
@@ -80,18 +105,20 @@ int main(int argc, char** argv) {
     if (options->assets.empty()) options->assets = engine::defaultAssetsDir(argv[0]);
     if (options->headless && options->script.empty()) return fail("a headless run needs --script FILE");
 
-    engine::SystemLibraries systemLibraries;
-    GameApp app(*options);
+    auto program = std::make_shared<Program>(*options);
+    GameApp& app = program->app;
     if (options->headless) {
         if (!app.prepare(error)) return fail(error);
         app.launch();
         offerProbes(app);
-        return runScript(app, nullptr);
+        runScript(program);
+        return program->status;
     }
 
     // The renderer takes longest to start; the bundles are opened beside it.
     app.openResourcesInBackground();
-    engine::SdlWindow window;
+    program->window = std::make_unique<engine::SdlWindow>();
+    engine::SdlWindow& window = *program->window;
     window.keepSizeIn(options->dataDir / "window-size");
     const char* title = "Escape from the Seaside Villa";
     if (!window.open(options->width, options->height, title, error)) return fail(error);
@@ -103,7 +130,7 @@ int main(int argc, char** argv) {
     window.use(app.resources());
     app.launch();
     offerProbes(app);
-    if (options->script.empty()) return play(app, window);
-    const int scripted = runScript(app, &window);
-    return scripted == 0 && options->playAfterScript ? play(app, window) : scripted;
+    if (options->script.empty()) return play(program);
+    runScript(program);
+    return program->status;
 }

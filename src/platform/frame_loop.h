@@ -3,7 +3,10 @@
 // last turn, and draws the frame only when it looks different, so an idle game costs its logic
 // alone. The desktop runs the turns itself and sleeps between them until input or the next
 // frame is due (World::nextDueIn); a browser calls each turn from its own loop, so there
-// `runFrameLoop` hands the turns over and does not come back.
+// `runFrameLoop` hands the turns over and returns at once, and the turns run after the caller
+// (main) has gone: the window and whatever the client's functions use must not live on the
+// caller's stack. The client is kept for as long as the page runs, so what its functions
+// capture (the program's objects, held by them) lives as long.
 #pragma once
 #include <algorithm>
 #include <functional>
@@ -35,7 +38,8 @@ inline double frameStep(double elapsed, double planned) {
     return std::min(elapsed, std::max(planned, 0.0) + kLongestFrameStep);
 }
 
-// Runs turns until the player closes the window; the program's exit status.
+// Runs turns until the player closes the window, and answers the program's exit status; in a
+// browser, starts them and answers 0.
 int runFrameLoop(SdlWindow& window, FrameLoopClient client);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // quit), with the line it was on, instead of playing on into a window nobody sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/autoplay.h"
@@ -102,6 +103,89 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"NoLogIgnoresWhatCameBefore",
                    "expect scene TitleScene\nwait 1\ntap StartBtn\nexpect scene Game\nexpect no-log TransScene\n", true,
                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A run the platform drives, with a turn asked for after every frame, stops at each of them and
+// goes on from there: it plays the same frames to the same end as the run played straight.
+struct SteppedCase {
+    const char* name;
+    std::string script;
+    std::string failure;   // empty when it passes
+    int closeAtFrame = 0;  // the window is closed on this frame (0: never)
+};
+
+struct Played {
+    std::string failure;
+    int frames = 0;
+    int turns = 0;
+    int mostFramesBetweenTurns = 0;
+    std::string scene;
+};
+
+Played play(const SteppedCase& c, bool turnAfterEveryFrame) {
+    testing_support::TestWorld scratch;
+    GameApp app(testing_support::headlessGameIn(scratch));
+    std::string error;
+    EXPECT_TRUE(app.prepare(error)) << error;
+    app.launch();
+
+    Played played;
+    int framesSinceTurn = 0;
+    auto present = [&] {
+        ++played.frames;
+        played.mostFramesBetweenTurns = std::max(played.mostFramesBetweenTurns, ++framesSinceTurn);
+        return c.closeAtFrame == 0 || played.frames < c.closeAtFrame;
+    };
+    AutoplayRunner runner(app, {}, present, [&] { return turnAfterEveryFrame; });
+    runner.start(parseScript(c.script));
+    while (!runner.resume()) {
+        ++played.turns;
+        framesSinceTurn = 0;
+    }
+    played.failure = runner.failure();
+    played.scene = app.world().activeSceneName();
+    return played;
+}
+
+class AutoplaySteppedRun : public ::testing::TestWithParam<SteppedCase> {};
+
+TEST_P(AutoplaySteppedRun, PlaysTheSameFramesToTheSameEndAsAStraightRun) {
+    const SteppedCase& c = GetParam();
+    const Played straight = play(c, false);
+    const Played stepped = play(c, true);
+    EXPECT_EQ(straight.failure, c.failure);
+    EXPECT_EQ(straight.turns, 0);
+    EXPECT_GT(straight.frames, 0);
+
+    EXPECT_EQ(stepped.failure, straight.failure);
+    EXPECT_EQ(stepped.frames, straight.frames);
+    EXPECT_EQ(stepped.scene, straight.scene);
+    // A turn after every frame but one closing the window, and never two frames in one piece.
+    EXPECT_EQ(stepped.turns, c.closeAtFrame ? stepped.frames - 1 : stepped.frames);
+    EXPECT_EQ(stepped.mostFramesBetweenTurns, 1);
+}
+
+const std::string kFirstPickUp =
+    "expect scene TitleScene\ntap StartBtn\nexpect scene Game\nwait 2\ntap ChapterWindow\n"
+    "expect inactive ChapterWindow\ntap a_table\nexpect active UpWindow/Show/w_a_table\ntap item_cork\n"
+    "expect item item_cork\ntap closebtn\nexpect stat item_cork AVAILABLE\ntap Close\nexpect inactive UpItem\n"
+    "tap Back\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, AutoplaySteppedRun,
+    ::testing::Values(
+        SteppedCase{"Passes", kFirstPickUp + "select item_cork\nrelaunch\nexpect scene TitleScene\nbackground 5\n", ""},
+        SteppedCase{"WindowClosedInAWait", "wait 1\nwait 30\n", "line 2: wait 30: the window was closed", 90},
+        SteppedCase{"TapFindsNothing", "expect scene TitleScene\ntap NoSuchButton\n",
+                    "line 2: tap NoSuchButton: there is no object NoSuchButton"},
+        SteppedCase{"SelectFindsNothing", "expect scene TitleScene\nselect item_cork\n",
+                    "line 2: select item_cork: no slot of the item box holds item_cork"},
+        SteppedCase{"ExpectationFails", "wait 1\nexpect scene Game\n",
+                    "line 2: expect scene Game: the scene is \"TitleScene\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -71,6 +71,7 @@
     })();
   }
 
+  let shot = 'taken';
   Module['villaPage'] = {
     setStatus(status) {
       if (status === 'passed') finish('passed');
@@ -100,16 +101,22 @@
       sessionStorage.setItem(resumeKey, JSON.stringify({ script: scriptUrl, line: lineNumber }));
       await waitFor(() => villa.synced !== false, 10000);
       location.reload();
-      await new Promise(() => {});
     },
-    async screenshot(name) {
-      try {
-        await villa.onScreenshot(name);
-        return true;
-      } catch (e) {
-        console.error('screenshot ' + name + ': ' + e);
-        return false;
-      }
+    // The run waits for the page's copy of its screenshot, asking after it every turn.
+    startScreenshot(name) {
+      shot = 'pending';
+      Promise.resolve()
+        .then(() => villa.onScreenshot(name))
+        .then(
+          () => (shot = 'taken'),
+          (e) => {
+            console.error('screenshot ' + name + ': ' + e);
+            shot = 'failed';
+          }
+        );
+    },
+    screenshotState() {
+      return shot === 'pending' ? 0 : shot === 'taken' ? 1 : 2;
     },
   };
 
@@ -182,11 +189,6 @@
   }
   for (const type of ['resize', 'focus', 'pageshow']) window.addEventListener(type, wake);
   document.addEventListener('visibilitychange', wake);
-  // A scripted run that hands the game to the player starts the frame loop from a resumed
-  // run, where the loop's start-up "unwind" reaches the page; it is the loop starting, not a fault.
-  window.addEventListener('error', (e) => {
-    if (e.error === 'unwind') e.preventDefault();
-  });
   // No menu on a long press, no zoom on a double tap or a pinch.
   for (const type of ['contextmenu', 'dblclick', 'gesturestart']) document.addEventListener(type, (e) => e.preventDefault());
 })();

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "platform/ad_worker.h"
+#include "platform/web/page.h"
 
 namespace engine {
 
@@ -25,6 +26,7 @@ struct AdWorker::Queue {
         queue->tasks.pop_front();
         queue->schedule(queue);
         task();
+        web::addPendingWork(-1);
     }
 
     void schedule(const std::shared_ptr<Queue>& self) {
@@ -38,11 +40,13 @@ AdWorker::AdWorker() : queue_(std::make_shared<Queue>()) {}
 
 AdWorker::~AdWorker() {
     queue_->alive = false;
+    web::addPendingWork(-static_cast<int>(queue_->tasks.size()));
     queue_->tasks.clear();
 }
 
 void AdWorker::push(std::function<void()> task) {
     queue_->tasks.push_back(std::move(task));
+    web::addPendingWork(1);
     queue_->schedule(queue_);
 }
 
@@ -52,6 +56,7 @@ void AdWorker::drain() {
         auto task = std::move(queue_->tasks.front());
         queue_->tasks.pop_front();
         task();
+        web::addPendingWork(-1);
     }
 }
 

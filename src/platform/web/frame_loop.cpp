@@ -84,17 +84,6 @@ void turn(void* arg) {
     schedule(loop, loop.client.world().nextDueIn(), emscripten_get_now() - now);
 }
 
-// The caller's frames (the game's objects in main) stay where they are, their stack set aside
-// by asyncify, while the page calls the turns; unlike emscripten's simulated endless loop this
-// also works from a scripted run that asyncify itself resumed. Asyncify pauses the main loop
-// while it waits, so the loop is resumed once the wait has begun.
-// clang-format off
-EM_ASYNC_JS(void, waitForever, (), {
-    setTimeout(_emscripten_resume_main_loop);
-    await new Promise(() => {});
-});
-// clang-format on
-
 }  // namespace
 
 int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
@@ -102,8 +91,8 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
     theLoop->lastTurn = emscripten_get_now();
     web::followPageVisibility([] { return theLoop ? &theLoop->client.world() : nullptr; });
     web::setPageStatus("playing");
+    // The page calls the turns from here on; this returns at once, and main with it.
     emscripten_set_main_loop_arg(turn, theLoop, 0, 0);
-    waitForever();
     return 0;
 }
 
