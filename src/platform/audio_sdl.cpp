@@ -84,6 +84,11 @@ bool SdlAudioBackend::decodeClip(const std::string& name, std::string_view bytes
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (use == ClipUse::Music) clip->music = Mix_LoadMUS_RW(rw, 1);
     else clip->chunk = Mix_LoadWAV_RW(rw, 1);
+    // The mixer converts an effect in a buffer larger than the sound (room for its working
+    // format) and keeps all of it: the slack goes before the clip is ever played.
+    if (clip->chunk && clip->chunk->allocated && clip->chunk->alen > 0)
+        if (void* fitted = SDL_realloc(clip->chunk->abuf, clip->chunk->alen))
+            clip->chunk->abuf = static_cast<Uint8*>(fitted);
     if (!clip->music && !clip->chunk) {
         if (error) *error = Mix_GetError();
         return false;

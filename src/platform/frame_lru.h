@@ -1,6 +1,8 @@
 // A cache of decoded things (textures of pictures and texts) kept by key, bounded by the
 // bytes they hold and by how many frames they go undrawn. What the current frame used is
 // never dropped, so a frame that needs more than the budget still decodes each thing once.
+// Room is made before a new thing is added, not only when the frame ends: a frame that brings
+// a new screen would otherwise hold the whole budget of old screens beside it at its peak.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -37,9 +39,17 @@ public:
         return &it->second->value;
     }
 
+    // Makes room for a value of this size about to be made: lets go of the least recently used
+    // until it fits the budget or only what this frame used is left.
+    void reserve(std::size_t bytes) {
+        while (!order_.empty() && bytes_ + bytes > limits_.maxBytes && order_.back().lastUsed != frame_)
+            drop(std::prev(order_.end()));
+    }
+
     // Keeps a value the caller has just made, used in this frame.
     void insert(const Key& key, Value value, std::size_t bytes) {
         if (auto it = index_.find(key); it != index_.end()) drop(it->second);
+        reserve(bytes);
         order_.push_front({key, std::move(value), bytes, frame_});
         index_[key] = order_.begin();
         bytes_ += bytes;
@@ -60,6 +70,8 @@ public:
 
     std::size_t bytes() const { return bytes_; }
     std::size_t size() const { return order_.size(); }
+    // How many values have been let go so far, for a caller that gives freed memory back.
+    unsigned long releases() const { return releases_; }
 
 private:
     struct Entry {
@@ -76,6 +88,7 @@ private:
     }
     void drop(Iter it) {
         release_(it->value);
+        ++releases_;
         bytes_ -= it->bytes;
         index_.erase(it->key);
         order_.erase(it);
@@ -87,6 +100,7 @@ private:
     std::map<Key, Iter> index_;
     std::size_t bytes_ = 0;
     long frame_ = 0;
+    unsigned long releases_ = 0;
 };
 
 }  // namespace engine

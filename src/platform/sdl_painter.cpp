@@ -13,6 +13,7 @@
 
 #include "platform/draw_list.h"
 #include "platform/log.h"
+#include "platform/png_size.h"
 #include "platform/resource_bundle.h"
 #include "platform/text_layout.h"
 
@@ -25,10 +26,11 @@ SDL_Color toSdl(Color c) {
     return {ch(c.r), ch(c.g), ch(c.b), ch(c.a)};
 }
 void destroyTexture(SDL_Texture*& t) { SDL_DestroyTexture(t); }
+std::size_t pixelBytes(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4; }
 std::size_t pixelBytes(SDL_Texture* t) {
     int w = 0, h = 0;
     SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-    return static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4;
+    return pixelBytes(w, h);
 }
 }  // namespace
 
@@ -73,6 +75,9 @@ SDL_Texture* SdlPainter::texture(const std::string& sprite) {
     auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
     SDL_Texture* tex = nullptr;
     if (bytes) {
+        // While it is made, the picture is held twice (decoded, and as the texture): room for
+        // both is made first, from pictures earlier frames drew.
+        if (auto size = pngSize(*bytes)) textures_.reserve(2 * pixelBytes(size->width, size->height));
         SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
         tex = IMG_LoadTexture_RW(renderer_, rw, 1);
     }
@@ -289,6 +294,7 @@ void SdlPainter::drawText(const DrawCommand& c) {
 
 void SdlPainter::paint(const DrawList& list) {
     if (finishGl_) finishGl_();
+    [[maybe_unused]] const unsigned long released = textures_.releases();  // read only where pages can be given back
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     for (auto& c : list.commands()) {
         // What cannot show is neither decoded nor set: the pages beside the one shown, the
@@ -314,13 +320,12 @@ void SdlPainter::paint(const DrawList& list) {
         }
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
-    [[maybe_unused]] const std::size_t kept = textures_.bytes();  // read only where pages can be given back
     textures_.endFrame();
     texts_.endFrame();
 #ifdef __GLIBC__
     // Pictures are megabytes each and come and go in every size; the allocator would keep
     // the freed pages to itself for good, and the process would only ever grow.
-    if (textures_.bytes() < kept) malloc_trim(0);
+    if (textures_.releases() != released) malloc_trim(0);
 #endif
 }
 

@@ -63,6 +63,35 @@ TEST(FrameLru, UndrawnForTooLongGoesWithinBudget) {
     EXPECT_EQ(f.cache.bytes(), 2u);
 }
 
+TEST(FrameLru, RoomIsMadeBeforeANewValueFromWhatOtherFramesUsed) {
+    Fixture f({100, 1000});
+    f.frame({{"a", 30}, {"b", 30}, {"c", 30}});
+    f.cache.find("c");
+    // Room for 50 more: a and b go (least recently used first), c was used in this frame.
+    f.cache.reserve(50);
+    EXPECT_EQ(f.released, (std::vector<int>{30, 30}));
+    EXPECT_EQ(f.cache.bytes(), 30u);
+    EXPECT_EQ(f.cache.releases(), 2u);
+    // What this frame used stays even when the room asked for cannot be made.
+    f.cache.insert("d", 60, 60);
+    f.cache.reserve(100);
+    EXPECT_EQ(f.released.size(), 2u);
+    EXPECT_EQ(f.cache.bytes(), 90u);
+    EXPECT_NE(f.cache.find("c"), nullptr);
+    EXPECT_NE(f.cache.find("d"), nullptr);
+}
+
+TEST(FrameLru, AValueAddedOverBudgetDisplacesTheOldBeforeItComesIn) {
+    Fixture f({100, 1000});
+    f.frame({{"a", 60}, {"b", 30}});
+    // a goes as c comes in, not at the frame's end: a, b and c are never held at once.
+    f.cache.insert("c", 60, 60);
+    EXPECT_EQ(f.released, std::vector<int>{60});
+    EXPECT_EQ(f.cache.bytes(), 90u);
+    EXPECT_EQ(f.cache.find("a"), nullptr);
+    EXPECT_NE(f.cache.find("b"), nullptr);
+}
+
 TEST(FrameLru, ReplacingAndDestroyingReleaseEveryValueOnce) {
     std::vector<int> released;
     {

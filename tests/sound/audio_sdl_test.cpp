@@ -11,6 +11,9 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "platform/audio_null.h"
 #include "platform/audio_sdl.h"
@@ -92,6 +95,28 @@ TEST_F(SdlAudio, MusicAndAnEffectReachTheDevice) {
     EXPECT_FALSE(device->isPlaying(engine::AudioBackend::musicChannel));
     EXPECT_GT(loudestHeard(), 1000) << "the captured output is silent";
 }
+
+#ifdef __GLIBC__
+// What the process's allocator has handed out and not had back.
+std::size_t bytesInUse() {
+    const auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+// The device is stereo: a mono effect is kept at twice its size, and no more than that.
+TEST_F(SdlAudio, AnEffectKeepsOnlyTheBufferOfItsSound) {
+    const std::string wav = wavOf("tempo 60\nvoice v sustain=1\nnotes v 0 A4:4\n");
+    ASSERT_GT(wav.size(), 300'000u);
+    const std::size_t before = bytesInUse();
+    ASSERT_TRUE(device->loadClip("hold", wav, engine::ClipUse::Effect, &error)) << error;
+    const std::size_t kept = bytesInUse() - before;
+    EXPECT_GE(kept, 2 * wav.size() - 1000);
+    EXPECT_LT(kept, 2 * wav.size() + 64'000) << "the effect's conversion buffer was kept whole";
+    ASSERT_TRUE(device->play(0, "hold"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_GT(loudestHeard(), 1000) << "the effect is silent";
+}
+#endif
 
 // Clips loaded from a bundle come with what keeps the bundle's data: streamed music holds it
 // while the clip lives and reads the samples from there, an effect is decoded at once and
