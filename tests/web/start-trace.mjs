@@ -1,7 +1,11 @@
-// Where a first visit's start-up goes, under 4x CPU throttling: the page's own marks (script
-// run, files fetched, runtime ready, main's first frame, the title), the resources' timings,
-// and a DevTools trace summed by event. A look for the engineer, not a test.
-//   node tests/web/start-trace.mjs [--site DIR] [--trace FILE]
+// Where a start-up's time goes, under 4x CPU throttling: the page's own marks (script run,
+// program ready, files in place, runtime ready, main's first frame, the title) for a first
+// visit and a later one (the browser started again on the same profile, the service worker's
+// cache warm), each repeated; then, for the last first visit, the resources' timings and a
+// DevTools trace summed by event. A look for the engineer, not a test.
+//   node tests/web/start-trace.mjs [--site DIR] [--runs N] [--trace FILE] [--cpu-profile FILE]
+// --cpu-profile saves a DevTools CPU profile of the last first visit's start (the game's own
+// functions are named in it when villa.wasm was linked with --profiling-funcs).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -9,38 +13,91 @@ import { parseArgs } from 'node:util';
 import { repoRoot } from './lib/paths.mjs';
 import { serveSite } from './lib/site.mjs';
 import { launchBrowser, phonePage } from './lib/browser.mjs';
-import { peek, until } from './lib/villa.mjs';
+import { peek, sleep, until } from './lib/villa.mjs';
 
 const { values: opt } = parseArgs({
   options: {
     site: { type: 'string', default: path.join(repoRoot, 'build', 'web', 'site') },
+    runs: { type: 'string', default: '3' },
     trace: { type: 'string', default: '' },
+    'cpu-profile': { type: 'string', default: '' },
   },
 });
-const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'villa-web-start-'));
+const runs = Math.max(1, Number(opt.runs) | 0);
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'villa-web-start-'));
 const server = await serveSite({ site: path.resolve(opt.site) });
-const browser = await launchBrowser(profile);
+const url = `${server.url}/index.html`;
+
+// One visit on PROFILE: the page's marks, and with `record` a trace and a CPU profile.
+async function visit(profile, record) {
+  const browser = await launchBrowser(profile);
+  try {
+    const page = await phonePage(browser);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    const traceFile = opt.trace || path.join(work, 'trace.json');
+    if (record) {
+      await page.tracing.start({ path: traceFile, categories: ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing', 'loading'] });
+      if (opt['cpu-profile']) {
+        await cdp.send('Profiler.enable');
+        await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
+        await cdp.send('Profiler.start');
+      }
+    }
+    await page.goto(url, { waitUntil: 'load' });
+    await until('no title', 30000, () => peek(page, () => window.villa?.firstFrameAt)).catch((e) => {
+      throw new Error(`${e.message}\n${page.villaLog.join('\n')}`);
+    });
+    if (record && opt['cpu-profile']) {
+      const { profile: cpu } = await cdp.send('Profiler.stop');
+      fs.writeFileSync(opt['cpu-profile'], JSON.stringify(cpu));
+    }
+    // The service worker, installed once the page has its files, fills its cache meanwhile.
+    const worker = await page.evaluate(() =>
+      Promise.race([
+        navigator.serviceWorker ? navigator.serviceWorker.ready.then(() => true) : false,
+        new Promise((r) => setTimeout(() => r(false), 20000)),
+      ]));
+    await sleep(3000);
+    if (record) await page.tracing.stop();
+    const seen = await peek(page, () => ({
+      marks: Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name.replace(/^villa-/, ''), Math.round(m.startTime)])),
+      resources: performance.getEntriesByType('resource').map((r) => [r.name.replace(location.origin, ''), Math.round(r.startTime), Math.round(r.responseEnd), r.transferSize]),
+    }));
+    return { ...seen, worker, traceFile, log: page.villaLog };
+  } finally {
+    await browser.close();
+  }
+}
+
+const order = ['script', 'program', 'files', 'main', 'first-frame', 'title'];
+const row = (label, marks) => `  ${label.padEnd(8)}${order.map((n) => String(marks[n] ?? '-').padStart(12)).join('')}`;
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
+};
+
 try {
-  const page = await phonePage(browser);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  const traceFile = opt.trace || path.join(profile, 'trace.json');
-  await page.tracing.start({ path: traceFile, categories: ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing', 'loading'] });
-  await page.goto(`${server.url}/index.html`, { waitUntil: 'load' });
-  await until('no title', 20000, () => peek(page, () => window.villa?.firstFrameAt)).catch((e) => {
-    throw new Error(`${e.message}\n${page.villaLog.join('\n')}`);
-  });
-  await new Promise((r) => setTimeout(r, 500));
-  await page.tracing.stop();
-  const { marks, resources } = await peek(page, () => ({
-    marks: performance.getEntriesByType('mark').map((m) => [m.name, Math.round(m.startTime)]),
-    resources: performance.getEntriesByType('resource').map((r) => [r.name.replace(location.origin, ''), Math.round(r.startTime), Math.round(r.responseEnd)]),
-  }));
-  console.log('marks (ms after navigation):');
-  for (const [n, t] of marks) console.log(`  ${t}\t${n}`);
-  console.log('resources (start, end):');
-  for (const [n, s, e] of resources) console.log(`  ${s}\t${e}\t${n}`);
-  const events = JSON.parse(fs.readFileSync(traceFile, 'utf8')).traceEvents;
+  const rows = { first: [], later: [] };
+  let last;
+  for (let i = 0; i < runs; i++) {
+    const profile = path.join(work, `profile-${i}`);
+    fs.mkdirSync(profile);
+    last = await visit(profile, i === runs - 1);
+    if (!last.worker) console.error('the service worker was not ready: the later visit is not from its cache');
+    rows.first.push(last.marks);
+    rows.later.push((await visit(profile, false)).marks);
+  }
+  console.log('marks (ms after navigation, 4x CPU throttling):');
+  console.log(`  ${'visit'.padEnd(8)}${order.map((n) => n.padStart(12)).join('')}`);
+  for (const kind of ['first', 'later']) {
+    rows[kind].forEach((marks) => console.log(row(kind, marks)));
+    const mid = Object.fromEntries(order.map((n) => [n, median(rows[kind].map((m) => m[n] ?? NaN))]));
+    console.log(row('median', mid));
+  }
+  console.log('resources of the last first visit (start, end, bytes transferred):');
+  for (const [n, s, e, b] of last.resources) console.log(`  ${s}\t${e}\t${b}\t${n}`);
+  const events = JSON.parse(fs.readFileSync(last.traceFile, 'utf8')).traceEvents;
   const byName = new Map();
   for (const e of events) {
     if (e.ph !== 'X' || !e.dur) continue;
@@ -52,9 +109,8 @@ try {
   }
   console.log('trace, longest event kinds (ms total, count; nested events count in their parents too):');
   for (const [k, s] of [...byName].sort((a, b) => b[1].ms - a[1].ms).slice(0, 30)) console.log(`  ${s.ms.toFixed(0)}\t${s.n}\t${k}`);
-  console.log(page.villaLog.slice(0, 40).join('\n'));
+  console.log(last.log.slice(0, 40).join('\n'));
 } finally {
-  await browser.close();
   await server.stop();
-  fs.rmSync(profile, { recursive: true, force: true });
+  fs.rmSync(work, { recursive: true, force: true });
 }
