@@ -5,15 +5,29 @@
 
 namespace engine {
 
+void ClassInfo::bind() const {
+    std::call_once(bound_, [this] {
+        // Every ClassInfo is made by the registry as a mutable object; only the look-ups see it const.
+        auto& self = const_cast<ClassInfo&>(*this);
+        auto binding = std::move(self.bindLater);
+        self.bindLater = nullptr;
+        if (binding) binding(self);
+    });
+}
+
 const MethodInfo* ClassInfo::findMethod(std::string_view n) const {
-    for (const ClassInfo* c = this; c; c = c->base)
+    for (const ClassInfo* c = this; c; c = c->base) {
+        c->bind();
         if (auto it = c->methods.find(n); it != c->methods.end()) return &it->second;
+    }
     return nullptr;
 }
 
 const PropertyInfo* ClassInfo::findProperty(std::string_view n) const {
-    for (const ClassInfo* c = this; c; c = c->base)
+    for (const ClassInfo* c = this; c; c = c->base) {
+        c->bind();
         if (auto it = c->properties.find(n); it != c->properties.end()) return &it->second;
+    }
     return nullptr;
 }
 
@@ -25,9 +39,11 @@ bool ClassInfo::isA(std::string_view n) const {
 
 std::vector<const PropertyInfo*> ClassInfo::injectedProperties() const {
     std::vector<const PropertyInfo*> out;
-    for (const ClassInfo* c = this; c; c = c->base)
+    for (const ClassInfo* c = this; c; c = c->base) {
+        c->bind();
         for (auto& [n, p] : c->properties)
             if (p.injected) out.push_back(&p);
+    }
     return out;
 }
 

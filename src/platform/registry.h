@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
@@ -69,13 +70,22 @@ struct ClassInfo {
     TypeCheck type;
     std::map<std::string, MethodInfo, std::less<>> methods;
     std::map<std::string, PropertyInfo, std::less<>> properties;
+    // Fills `methods` and `properties` the first time the class is asked about them. The
+    // game registers hundreds of classes before main, and a phone's browser compiles each
+    // class's binding code when it first runs: most classes are not met before the title.
+    std::function<void(ClassInfo&)> bindLater;
 
+    // Runs the pending binding, once; every look-up below does it for each class it reads.
+    void bind() const;
     // Looks through this class and its bases.
     const MethodInfo* findMethod(std::string_view name) const;
     const PropertyInfo* findProperty(std::string_view name) const;
     bool isA(std::string_view className) const;
     // Every injected property of the class and its bases.
     std::vector<const PropertyInfo*> injectedProperties() const;
+
+private:
+    mutable std::once_flag bound_;
 };
 
 // The base name of the classes that derive from the engine's component alone.
@@ -242,8 +252,10 @@ struct ClassRegistration {
             },
             TypeCheck::of<T>());
         if (bind) {
-            ClassBuilder<T> b(info);
-            bind(b);
+            info.bindLater = [bind = std::move(bind)](ClassInfo& self) {
+                ClassBuilder<T> b(self);
+                bind(b);
+            };
         }
     }
 };

@@ -46,6 +46,22 @@ const ClassRegistration<Derived> derivedReg("RegDerived", "RegBase", [](auto& c)
 const ClassRegistration<Installer> installerReg("RegInstaller", "Component",
                                                 [](auto& c) { c.field("screen", &Installer::screen); });
 
+// Classes whose bindings count how often they ran: no test but the one below looks them up.
+int lazyBaseBinds = 0;
+int lazyDerivedBinds = 0;
+class LazyBase : public Component {
+public:
+    ObjRef Screen;
+    void Init() {}
+};
+class LazyDerived : public LazyBase {};
+const ClassRegistration<LazyBase> lazyBaseReg("RegLazyBase", "Component", [](auto& c) {
+    ++lazyBaseBinds;
+    c.method("Init", &LazyBase::Init);
+    c.inject("Screen", &LazyBase::Screen);
+});
+const ClassRegistration<LazyDerived> lazyDerivedReg("RegLazyDerived", "RegLazyBase", [](auto&) { ++lazyDerivedBinds; });
+
 TEST(Registry, OperationsByNameWithErrorValues) {
     TestWorld w;
     auto* d = w->createObject("o")->addComponent<Derived>();
@@ -134,6 +150,27 @@ TEST(Registry, EveryFaultyBaseIsFoundAndNamed) {
         ASSERT_FALSE(problems.empty());
         EXPECT_NE(problems.front().find(c.problem), std::string::npos) << problems.front();
     }
+}
+
+// A class's operations are bound when it is first asked about them, once, base and derived
+// alike, whichever look-up comes first; finding or checking a class binds nothing.
+TEST(Registry, BindsEachClassOnFirstLookUpOnly) {
+    const Registry& r = Registry::instance();
+    ASSERT_TRUE(r.verify().empty());
+    const ClassInfo* derived = r.find("RegLazyDerived");
+    ASSERT_NE(derived, nullptr);
+    EXPECT_TRUE(derived->isA("RegLazyBase"));
+    EXPECT_EQ(lazyBaseBinds, 0);
+    EXPECT_EQ(lazyDerivedBinds, 0);
+
+    auto injected = derived->injectedProperties();
+    ASSERT_EQ(injected.size(), 1u) << "inherited from the base, bound on the way";
+    EXPECT_EQ(injected.front()->name, "Screen");
+    EXPECT_NE(derived->findMethod("Init"), nullptr);
+    EXPECT_NE(r.find("RegLazyBase")->findProperty("Screen"), nullptr);
+    EXPECT_EQ(derived->findMethod("Missing"), nullptr);
+    EXPECT_EQ(lazyBaseBinds, 1);
+    EXPECT_EQ(lazyDerivedBinds, 1);
 }
 
 // Every class of the game inherits what the base it names offers.
