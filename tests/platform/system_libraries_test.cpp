@@ -8,9 +8,11 @@
 #include <malloc.h>
 #endif
 
+#include "support/gnu_malloc.h"
+
 namespace {
 
-#ifdef __GLIBC__
+#ifdef VILLA_GNU_MALLOC
 // Kept where the compiler must assume it is read, so no block below is optimised away.
 void* volatile sink = nullptr;
 
@@ -22,7 +24,7 @@ void* touched(std::size_t bytes) {
 #endif
 
 TEST(SystemLibraries, ALargeBlockGoesBackToTheSystemWhenFreed) {
-#ifdef __GLIBC__
+#ifdef VILLA_GNU_MALLOC
     engine::SystemLibraries libraries;
     // A larger block freed first is what would teach the allocator to keep blocks of this
     // size among its own from then on (a screen's pictures after a tall one was let go).
@@ -35,7 +37,7 @@ TEST(SystemLibraries, ALargeBlockGoesBackToTheSystemWhenFreed) {
     std::free(sink);
     EXPECT_EQ(mallinfo2().hblkhd, before) << "the freed block was kept";
 #else
-    GTEST_SKIP() << "only the GNU allocator is told";
+    GTEST_SKIP() << "only the GNU allocator is told, and a sanitizer build has its own";
 #endif
 }
 

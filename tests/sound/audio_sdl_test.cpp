@@ -19,6 +19,7 @@
 #include "platform/audio_sdl.h"
 #include "platform/resource_bundle.h"
 #include "platform/temp_folder.h"
+#include "support/gnu_malloc.h"
 #include "support/scoped_env.h"
 #include "support/test_world.h"
 #include "synth/recipe.h"
@@ -96,7 +97,7 @@ TEST_F(SdlAudio, MusicAndAnEffectReachTheDevice) {
     EXPECT_GT(loudestHeard(), 1000) << "the captured output is silent";
 }
 
-#ifdef __GLIBC__
+#ifdef VILLA_GNU_MALLOC
 // What the process's allocator has handed out and not had back.
 std::size_t bytesInUse() {
     const auto info = mallinfo2();
