@@ -164,9 +164,28 @@ void GameObject::setLocalPosition(Vec3 p) {
 }
 
 Vec2 GameObject::toWorld(Vec2 local) const {
-    Vec3 lp = localPosition();
-    Vec2 inParent = Vec2{lp.x, lp.y} + rotate({local.x * rect_.scale.x, local.y * rect_.scale.y}, rect_.rotation);
-    return parent_ ? parent_->toWorld(inParent) : inParent;
+    // Each level's pivot depends on the sizes of all the levels above it: they are worked out
+    // once, from the root down, instead of again for every level on the way up. The arithmetic
+    // is the same as mapping one level at a time, so the places do not move by a rounding.
+    thread_local std::vector<const GameObject*> chain;
+    chain.clear();
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    thread_local std::vector<Vec2> pivots;
+    pivots.resize(chain.size());
+    Rect parentRect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
+    Vec2 parentSize = kDesignSize;
+    for (size_t i = chain.size(); i-- > 0;) {
+        const GameObject& o = *chain[i];
+        pivots[i] = o.anchorReferenceIn(parentRect) + o.rect_.anchoredPosition;
+        parentRect = o.localRectWithin(parentSize);
+        parentSize = {parentRect.w, parentRect.h};
+    }
+    Vec2 p = local;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        const RectTransform& r = chain[i]->rect_;
+        p = pivots[i] + rotate({p.x * r.scale.x, p.y * r.scale.y}, r.rotation);
+    }
+    return p;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
