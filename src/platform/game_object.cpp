@@ -163,33 +163,41 @@ void GameObject::setLocalPosition(Vec3 p) {
     rect_.z = p.z;
 }
 
-Vec2 GameObject::toWorld(Vec2 local) const {
-    // Each level's pivot depends on the sizes of all the levels above it: they are worked out
-    // once, from the root down, instead of again for every level on the way up. The arithmetic
-    // is the same as mapping one level at a time, so the places do not move by a rounding.
+// Each level's layout depends on the sizes of all the levels above it: walking from the root
+// down works each of them out once, instead of again for every level on the way up. The
+// arithmetic is the same as mapping one level at a time, so no place moves by a rounding.
+template <class Visit>
+void GameObject::fromRootDown(Visit&& visit) const {
     thread_local std::vector<const GameObject*> chain;
     chain.clear();
     for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
-    thread_local std::vector<Vec2> pivots;
-    pivots.resize(chain.size());
     Rect parentRect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
     Vec2 parentSize = kDesignSize;
     for (size_t i = chain.size(); i-- > 0;) {
         const GameObject& o = *chain[i];
-        pivots[i] = o.anchorReferenceIn(parentRect) + o.rect_.anchoredPosition;
+        visit(o, parentRect);
         parentRect = o.localRectWithin(parentSize);
         parentSize = {parentRect.w, parentRect.h};
     }
+}
+
+Vec2 GameObject::toWorld(Vec2 local) const {
+    thread_local std::vector<Vec2> pivots;  // the root's first
+    pivots.clear();
+    fromRootDown([](const GameObject& o, const Rect& parentRect) {
+        pivots.push_back(o.anchorReferenceIn(parentRect) + o.rect_.anchoredPosition);
+    });
     Vec2 p = local;
-    for (size_t i = 0; i < chain.size(); ++i) {
-        const RectTransform& r = chain[i]->rect_;
-        p = pivots[i] + rotate({p.x * r.scale.x, p.y * r.scale.y}, r.rotation);
-    }
+    const GameObject* o = this;
+    for (size_t i = pivots.size(); i-- > 0; o = o->parent_)
+        p = pivots[i] + rotate({p.x * o->rect_.scale.x, p.y * o->rect_.scale.y}, o->rect_.rotation);
     return p;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-    return fromParentSpace(parent_ ? parent_->toLocal(world) : world, parentRect());
+    Vec2 p = world;
+    fromRootDown([&p](const GameObject& o, const Rect& parentRect) { p = o.fromParentSpace(p, parentRect); });
+    return p;
 }
 
 Vec2 GameObject::fromParentSpace(Vec2 inParent, const Rect& parentRect) const {
