@@ -142,6 +142,7 @@ std::string QueryManager::GetObjectData(const std::string& key) {
 
 void QueryManager::UpdObjectData(const std::string& key, const std::string& value) {
     if (!hasDatabase("UpdObjectData")) return;
+    ++objectWrites_;
     joinStep();
     SqliteDatabase& db = *dbManager;
     SqliteTransaction tx(db);

@@ -36,6 +36,9 @@ public:
     // Writes the stat word and marks the object's earliest pending progress step done, in one
     // transaction; a milestone state is reported once the write is kept.
     void UpdObjectData(const std::string& key, const std::string& value);
+    // How many object writes this manager has been asked for: while it stays the same, every
+    // stat word read through it still holds (a step that is not kept builds the scene again).
+    unsigned long objectWrites() const { return objectWrites_; }
 
     // --- progress and hints
     // The hint number of the current step; 0 when no step is left.
@@ -77,4 +80,5 @@ private:
 
     struct Step;
     std::weak_ptr<Step> step_;
+    unsigned long objectWrites_ = 0;
 };

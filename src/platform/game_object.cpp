@@ -163,14 +163,41 @@ void GameObject::setLocalPosition(Vec3 p) {
     rect_.z = p.z;
 }
 
+// Each level's layout depends on the sizes of all the levels above it: walking from the root
+// down works each of them out once, instead of again for every level on the way up. The
+// arithmetic is the same as mapping one level at a time, so no place moves by a rounding.
+template <class Visit>
+void GameObject::fromRootDown(Visit&& visit) const {
+    thread_local std::vector<const GameObject*> chain;
+    chain.clear();
+    for (const GameObject* o = this; o; o = o->parent_) chain.push_back(o);
+    Rect parentRect{-kDesignSize.x / 2, -kDesignSize.y / 2, kDesignSize.x, kDesignSize.y};
+    Vec2 parentSize = kDesignSize;
+    for (size_t i = chain.size(); i-- > 0;) {
+        const GameObject& o = *chain[i];
+        visit(o, parentRect);
+        parentRect = o.localRectWithin(parentSize);
+        parentSize = {parentRect.w, parentRect.h};
+    }
+}
+
 Vec2 GameObject::toWorld(Vec2 local) const {
-    Vec3 lp = localPosition();
-    Vec2 inParent = Vec2{lp.x, lp.y} + rotate({local.x * rect_.scale.x, local.y * rect_.scale.y}, rect_.rotation);
-    return parent_ ? parent_->toWorld(inParent) : inParent;
+    thread_local std::vector<Vec2> pivots;  // the root's first
+    pivots.clear();
+    fromRootDown([](const GameObject& o, const Rect& parentRect) {
+        pivots.push_back(o.anchorReferenceIn(parentRect) + o.rect_.anchoredPosition);
+    });
+    Vec2 p = local;
+    const GameObject* o = this;
+    for (size_t i = pivots.size(); i-- > 0; o = o->parent_)
+        p = pivots[i] + rotate({p.x * o->rect_.scale.x, p.y * o->rect_.scale.y}, o->rect_.rotation);
+    return p;
 }
 
 Vec2 GameObject::toLocal(Vec2 world) const {
-    return fromParentSpace(parent_ ? parent_->toLocal(world) : world, parentRect());
+    Vec2 p = world;
+    fromRootDown([&p](const GameObject& o, const Rect& parentRect) { p = o.fromParentSpace(p, parentRect); });
+    return p;
 }
 
 Vec2 GameObject::fromParentSpace(Vec2 inParent, const Rect& parentRect) const {

@@ -112,6 +112,9 @@ private:
     Rect localRectWithin(Vec2 parentSize) const;
     Vec2 anchorReferenceIn(const Rect& parentRect) const;
     Vec2 fromParentSpace(Vec2 inParent, const Rect& parentRect) const;
+    // Calls visit(level, its parent's own rectangle) for each ancestor and then this object.
+    template <class Visit>
+    void fromRootDown(Visit&& visit) const;
 
     World* world_;
     std::string name_;

@@ -18,9 +18,11 @@ bool StatPicture::covered() const { return (UpWindow && UpWindow->activeSelf()) 
 
 void StatPicture::Update() {
     const bool now = covered();
-    if (wasCovered_ && !now) refresh();
+    if (wasCovered_ && !now && !upToDate()) refresh();
     wasCovered_ = now;
 }
+
+bool StatPicture::upToDate() const { return read_ && queryManager && queryManager->objectWrites() == writesRead_; }
 
 void StatPicture::refresh() {
     auto* image = gameObject()->getComponent<engine::Image>();
@@ -29,6 +31,8 @@ void StatPicture::refresh() {
                            "」にImageまたはqueryManagerがありません。");
         return;
     }
+    writesRead_ = queryManager->objectWrites();
+    read_ = true;
     const std::string stat = queryManager->GetObjectData(row);
     const bool solved = std::find(words.begin(), words.end(), stat) != words.end();
     image->sprite = solved ? solvedSprite : sceneSprite_;

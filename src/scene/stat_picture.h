@@ -1,7 +1,7 @@
 // A room picture that follows the save: while the stat word of its row is one of `words`, the
 // picture is `solvedSprite` (an opened case, an open cupboard), otherwise the one set in the
 // scene. It is read at start-up and again each time the player comes back from a window or a
-// close-up, where every change of the room is made.
+// close-up, where every change of the room is made, unless nothing was written meanwhile.
 #pragma once
 #include <string>
 #include <vector>
@@ -32,6 +32,10 @@ public:
 
 private:
     bool covered() const;
+    // Nothing was written since the last read: the picture shown is still the right one.
+    bool upToDate() const;
     std::string sceneSprite_;
     bool wasCovered_ = false;
+    bool read_ = false;
+    unsigned long writesRead_ = 0;
 };

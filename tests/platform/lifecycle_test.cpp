@@ -237,6 +237,43 @@ TEST(Hierarchy, PathsSiblingsAndReparenting) {
     EXPECT_EQ(root->child(1), b);
 }
 
+// Each level places its children by its own size, which comes from its parent's: a point goes
+// through all of them, and a change anywhere above moves it on the next look.
+TEST(Hierarchy, APointMapsThroughTheLayoutOfEveryLevelAbove) {
+    TestWorld w;
+    auto* room = w->createObject("room");
+    room->rect().sizeDelta = {400, 200};
+    room->rect().anchoredPosition = {10, 20};
+    auto* panel = w->createObject("panel", room);
+    panel->rect().anchorMin = {0, 0};
+    panel->rect().anchorMax = {1, 1};
+    panel->rect().sizeDelta = {-100, 0};  // 300 x 200
+    panel->rect().pivot = {0, 0};
+    panel->setRotation(90);
+    panel->setLocalScale({2, 1, 1});
+    auto* badge = w->createObject("badge", panel);
+    badge->rect().anchorMin = badge->rect().anchorMax = {1, 1};  // the panel's far corner
+    badge->rect().sizeDelta = {10, 10};
+
+    auto expectAt = [](Vec2 got, Vec2 want) {
+        EXPECT_NEAR(got.x, want.x, 1e-3);
+        EXPECT_NEAR(got.y, want.y, 1e-3);
+    };
+    // The corner (300, 200) of the panel, doubled across and turned a quarter, from the
+    // room's lower left corner (-200, -100), from the room's place (10, 20).
+    expectAt(badge->toWorld({0, 0}), {-390, 520});
+    expectAt(badge->toWorld({5, 5}), {-395, 530});
+    expectAt(badge->position().xy(), {-390, 520});
+    expectAt(badge->toLocal(badge->toWorld({3, -4})), {3, -4});
+
+    panel->rect().sizeDelta = {0, 0};  // the panel grows to the room's 400 x 200
+    expectAt(badge->toWorld({0, 0}), {-390, 720});
+    room->rect().anchoredPosition = {0, 0};
+    expectAt(badge->toWorld({0, 0}), {-400, 700});
+    badge->setParent(room, false);
+    expectAt(badge->toWorld({0, 0}), {200, 100});
+}
+
 TEST(Hierarchy, StretchToFillTakesTheParentsRectangle) {
     TestWorld w;
     auto* parent = w->createObject("p");

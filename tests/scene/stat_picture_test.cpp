@@ -68,4 +68,22 @@ TEST_F(StatPictureTest, AChangeMadeInAWindowOrACloseUpShowsWhenThePlayerComesBac
     }
 }
 
+TEST_F(StatPictureTest, ComingBackReadsTheSaveAgainOnlyAfterAWrite) {
+    room("NOT_OPEN");
+    s->upWindow->setActive(true);
+    s->w.frames(1);
+    // Changed behind the game's back: no write was asked for, so nothing is read again.
+    s->query->dbManager->Execute("UPDATE ObjectDataSource SET stat = ? WHERE name = ?", "OPEN", "c_case_input_box");
+    s->upWindow->setActive(false);
+    s->w.frames(1);
+    EXPECT_EQ(sprite(), "c_case");
+    // Any write, even one of another object, may have changed the row: the picture reads it.
+    s->upWindow->setActive(true);
+    s->w.frames(1);
+    s->query->UpdObjectData("a_table", "OPEN");
+    s->upWindow->setActive(false);
+    s->w.frames(1);
+    EXPECT_EQ(sprite(), "c_case_open");
+}
+
 }  // namespace
