@@ -90,9 +90,12 @@ void runScript(const std::shared_ptr<Program>& program) {
 }
 
 // A harness around the platform (the browser's page) may ask where things are and what is saved.
-void offerProbes(GameApp& app) {
-    engine::offerTestProbes({[&app](const std::string& name) { return screenRectOf(app.world(), name); },
-                             [&app] { return savedGameJson(app.options().dataDir, app.world().activeSceneName()); }});
+// The probes hold the program: the page keeps asking after a scripted run has failed, when no
+// turns are left to hold it.
+void offerProbes(const std::shared_ptr<Program>& program) {
+    engine::offerTestProbes(
+        {[program](const std::string& name) { return screenRectOf(program->app.world(), name); },
+         [program] { return savedGameJson(program->app.options().dataDir, program->app.world().activeSceneName()); }});
 }
 
 }  // namespace
@@ -110,7 +113,7 @@ int main(int argc, char** argv) {
     if (options->headless) {
         if (!app.prepare(error)) return fail(error);
         app.launch();
-        offerProbes(app);
+        offerProbes(program);
         runScript(program);
         return program->status;
     }
@@ -129,7 +132,7 @@ int main(int argc, char** argv) {
     }
     window.use(app.resources());
     app.launch();
-    offerProbes(app);
+    offerProbes(program);
     if (options->script.empty()) return play(program);
     runScript(program);
     return program->status;
