@@ -33,26 +33,17 @@ TEST(BlokerTest, ASecondShowDoesNotRestartTheHalfSecond) {
 // While the panel is up, the frame loop need only wake when the half second is over.
 TEST(BlokerTest, ItIsDueWhenTheHalfSecondIsOverAndCountingIsNotDrawn) {
     TestWorld w;
-    // Frames as the loop runs them, each drawn if anything changed: whether any was.
-    auto frames = [&](int n) {
-        bool drawn = false;
-        for (int i = 0; i < n; ++i) {
-            w.frames(1);
-            drawn = w->takeDrawingChanged() || drawn;
-        }
-        return drawn;
-    };
     auto* panel = w->createObject("Bloker");
     auto* b = panel->addComponent<Bloker>();
     panel->setActive(false);
-    frames(3);
+    w.framesDrawn(3);
     EXPECT_EQ(w->nextDueIn(), engine::kNeverDue) << "a hidden panel";
     b->BlokerShow();
-    frames(2);
+    w.framesDrawn(2);
     EXPECT_NEAR(w->nextDueIn(), 0.5 - 2.0 / 60, 1e-4);
-    EXPECT_FALSE(frames(20)) << "counting changes nothing drawn";
-    EXPECT_TRUE(frames(10)) << "hiding does";
+    EXPECT_FALSE(w.framesDrawn(20)) << "counting changes nothing drawn";
+    EXPECT_TRUE(w.framesDrawn(10)) << "hiding does";
     EXPECT_FALSE(panel->activeSelf());
-    frames(1);
+    w.framesDrawn(1);
     EXPECT_EQ(w->nextDueIn(), engine::kNeverDue) << "hidden again";
 }

@@ -220,24 +220,15 @@ TEST_F(InputBoxSuccessTest, SucceedsOneSecondAfterTheMatchingTapAndOnlyOnce) {
 // An idle lock lets the frame loop sleep; the second after a matching tap wakes it once, when
 // the second is up, and only the success is drawn.
 TEST_F(InputBoxSuccessTest, TheSecondAfterAMatchingTapIsTheOnlyTimeItNeedsAFrame) {
-    // Frames as the loop runs them, each drawn if anything changed: whether any was.
-    auto frames = [&](int n) {
-        bool drawn = false;
-        for (int i = 0; i < n; ++i) {
-            w.frames(1);
-            drawn = w->takeDrawingChanged() || drawn;
-        }
-        return drawn;
-    };
-    frames(3);
+    w.framesDrawn(3);
     EXPECT_EQ(w->nextDueIn(), engine::kNeverDue) << "an idle lock";
     enterAnswer();
-    frames(2);
+    w.framesDrawn(2);
     EXPECT_NEAR(w->nextDueIn(), 1.0 - 2.0 / 60, 1e-4);
-    EXPECT_FALSE(frames(50)) << "counting the second changes nothing drawn";
-    EXPECT_TRUE(frames(10)) << "the success may change what is drawn";
+    EXPECT_FALSE(w.framesDrawn(50)) << "counting the second changes nothing drawn";
+    EXPECT_TRUE(w.framesDrawn(10)) << "the success may change what is drawn";
     ASSERT_EQ(receiver->successes.size(), 1u);
-    frames(1);
+    w.framesDrawn(1);
     EXPECT_EQ(w->nextDueIn(), engine::kNeverDue) << "after the success";
 }
 

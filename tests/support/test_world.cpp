@@ -44,6 +44,15 @@ void TestWorld::frames(int n) {
     }
 }
 
+bool TestWorld::framesDrawn(int n) {
+    bool drawn = false;
+    for (int i = 0; i < n; ++i) {
+        frames(1);
+        drawn = world->takeDrawingChanged() || drawn;
+    }
+    return drawn;
+}
+
 void TestWorld::seconds(double s) { frames(static_cast<int>(s * 60.0 + 0.5)); }
 
 void TestWorld::load(const std::string& name, const std::string& json) {

@@ -42,6 +42,9 @@ public:
     engine::World* operator->() { return world.get(); }
     // Runs frames of 1/60 s.
     void frames(int n = 1);
+    // Runs frames as the frame loop does, each drawn if something drawn changed in it: whether
+    // any of them was.
+    bool framesDrawn(int n);
     void seconds(double s);
     // Loads a scene from a text and runs the frame that performs the load.
     void load(const std::string& name, const std::string& json);
