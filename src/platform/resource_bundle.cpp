@@ -240,8 +240,8 @@ std::optional<std::string_view> ResourceBundle::bytes(const std::string& name) c
 }
 
 std::optional<std::string> ResourceBundle::text(const std::string& name) const {
-    const Entry* e = find(name);
-    if (!e || e->kind != AssetKind::Text || !checked(name)) return std::nullopt;
+    const Entry* e = checked(name);
+    if (!e || e->kind != AssetKind::Text) return std::nullopt;
     std::string_view t = e->bytes;
     if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
     return std::string(t);
