@@ -5,7 +5,9 @@
 // DevTools trace summed by event. A look for the engineer, not a test.
 //   node tests/web/start-trace.mjs [--site DIR] [--runs N] [--trace FILE] [--cpu-profile FILE]
 // --cpu-profile saves a DevTools CPU profile of the last first visit's start (the game's own
-// functions are named in it when villa.wasm was linked with --profiling-funcs).
+// functions are named in it when villa.wasm was linked with --profiling-funcs). --functions N
+// lists the N functions whose first calls took longest to compile on the page's thread (named
+// when villa.wasm has its names).
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,6 +16,7 @@ import { repoRoot } from './lib/paths.mjs';
 import { serveSite } from './lib/site.mjs';
 import { launchBrowser, phonePage } from './lib/browser.mjs';
 import { peek, sleep, until } from './lib/villa.mjs';
+import { wasmFunctionNames } from './lib/wasm_names.mjs';
 
 const { values: opt } = parseArgs({
   options: {
@@ -21,6 +24,7 @@ const { values: opt } = parseArgs({
     runs: { type: 'string', default: '3' },
     trace: { type: 'string', default: '' },
     'cpu-profile': { type: 'string', default: '' },
+    functions: { type: 'string', default: '0' },
   },
 });
 const runs = Math.max(1, Number(opt.runs) | 0);
@@ -109,6 +113,26 @@ try {
   }
   console.log('trace, longest event kinds (ms total, count; nested events count in their parents too):');
   for (const [k, s] of [...byName].sort((a, b) => b[1].ms - a[1].ms).slice(0, 30)) console.log(`  ${s.ms.toFixed(0)}\t${s.n}\t${k}`);
+  const shown = Number(opt.functions) | 0;
+  if (shown > 0) {
+    // V8 compiles each function on its first call, on the page's thread, until it turns hot.
+    const names = wasmFunctionNames(path.join(path.resolve(opt.site), 'villa.wasm'));
+    const lazy = new Map();
+    for (const e of events) {
+      if (e.ph !== 'X' || e.name !== 'wasm.CompileLazy' || e.args?.func_index === undefined) continue;
+      // The thread's own time: throttling stops the thread now and then, inside any event.
+      const f = lazy.get(e.args.func_index) ?? { ms: 0, bytes: 0 };
+      f.ms += (e.tdur ?? e.dur) / 1000;
+      lazy.set(e.args.func_index, f);
+    }
+    for (const e of events) {
+      if (e.name === 'wasm.CompileBaseline' && lazy.has(e.args?.funcIndex)) lazy.get(e.args.funcIndex).bytes = e.args.bodySize;
+    }
+    const total = [...lazy.values()].reduce((sum, f) => sum + f.ms, 0);
+    console.log(`compiled on first call: ${lazy.size} functions, ${total.toFixed(0)} ms of the thread's time; the longest (ms, body bytes, index, name):`);
+    for (const [index, f] of [...lazy].sort((a, b) => b[1].ms - a[1].ms).slice(0, shown))
+      console.log(`  ${f.ms.toFixed(1)}\t${f.bytes}\t${index}\t${(names.get(index) ?? '?').slice(0, 110)}`);
+  }
   console.log(last.log.slice(0, 40).join('\n'));
 } finally {
   await server.stop();
