@@ -47,8 +47,19 @@ bool SdlWindow::open(int width, int height, const std::string& title, std::strin
         width = s.width;
         height = s.height;
     }
+    // The 2D renderer draws textured quads in order: no depth, stencil or multisampled buffers,
+    // each of which a browser would otherwise allocate at the screen's full pixel size.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
+    // Made for GL from the start where the display has GL: the accelerated renderer would
+    // otherwise destroy the window and make it again.
+    const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               flags | SDL_WINDOW_OPENGL);
+    if (!window_)
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("the window cannot be opened: ") + SDL_GetError();
         return false;
