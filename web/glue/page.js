@@ -120,6 +120,34 @@
     },
   };
 
+  // The page began compiling the program as it was read; it is instantiated here with the
+  // imports villa.js offers. Where that compile failed (a server that sends the program under
+  // another type), the bytes are compiled whole instead.
+  function loadFailed(why) {
+    if (scriptUrl) finish('failed', why);
+    else villa.status = 'failed';
+    document.getElementById('note').textContent = 'The game could not be loaded. Check the connection and reload.';
+    console.error(why);
+  }
+  if (Module['villaProgram']) {
+    const early = Module['villaProgram'];
+    Module['instantiateWasm'] = (imports, receive) => {
+      early
+        .catch((e) => {
+          console.warn('the program is compiled again from its bytes: ' + e);
+          return fetch('villa.wasm', { credentials: 'same-origin' })
+            .then((answer) => {
+              if (!answer.ok) throw new Error('villa.wasm: ' + answer.status + ' ' + answer.statusText);
+              return answer.arrayBuffer();
+            })
+            .then((bytes) => WebAssembly.compile(bytes));
+        })
+        .then((program) => WebAssembly.instantiate(program, imports).then((instance) => receive(instance, program)))
+        .catch((e) => loadFailed('the game could not be loaded: ' + e.message));
+      return {};  // the exports arrive through `receive`
+    };
+  }
+
   // What the desktop takes on its command line, from the page's address.
   const args = ['--assets', assets];
   if (params.has('seed')) args.push('--seed', params.get('seed'));
@@ -162,13 +190,7 @@
         removeRunDependency('villa-files');
         keepForOffline();
       },
-      (e) => {
-        const why = 'the game could not be loaded: ' + e.message;
-        if (scriptUrl) finish('failed', why);
-        else villa.status = 'failed';
-        document.getElementById('note').textContent = 'The game could not be loaded. Check the connection and reload.';
-        console.error(why);
-      }
+      (e) => loadFailed('the game could not be loaded: ' + e.message)
     );
   });
 
