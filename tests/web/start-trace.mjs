@@ -28,20 +28,24 @@ const { values: opt } = parseArgs({
   },
 });
 const runs = Math.max(1, Number(opt.runs) | 0);
+let traces = 0;
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'villa-web-start-'));
 const server = await serveSite({ site: path.resolve(opt.site) });
 const url = `${server.url}/index.html`;
 
-// One visit on PROFILE: the page's marks, and with `record` a trace and a CPU profile.
+// One visit on PROFILE: the page's marks, how the program was compiled, and with `record` a
+// full trace and a CPU profile.
 async function visit(profile, record) {
   const browser = await launchBrowser(profile);
   try {
     const page = await phonePage(browser);
     const cdp = await page.createCDPSession();
     await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-    const traceFile = opt.trace || path.join(work, 'trace.json');
+    const traceFile = record && opt.trace ? opt.trace : path.join(work, `trace-${++traces}.json`);
+    const wasmOnly = ['v8.wasm'];
+    const full = ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing', 'loading'];
+    await page.tracing.start({ path: traceFile, categories: record ? full : wasmOnly });
     if (record) {
-      await page.tracing.start({ path: traceFile, categories: ['devtools.timeline', 'v8', 'v8.wasm', 'disabled-by-default-v8.wasm.detailed', 'blink.user_timing', 'loading'] });
       if (opt['cpu-profile']) {
         await cdp.send('Profiler.enable');
         await cdp.send('Profiler.setSamplingInterval', { interval: 200 });
@@ -63,12 +67,20 @@ async function visit(profile, record) {
         new Promise((r) => setTimeout(() => r(false), 20000)),
       ]));
     await sleep(3000);
-    if (record) await page.tracing.stop();
+    await page.tracing.stop();
     const seen = await peek(page, () => ({
       marks: Object.fromEntries(performance.getEntriesByType('mark').map((m) => [m.name.replace(/^villa-/, ''), Math.round(m.startTime)])),
       resources: performance.getEntriesByType('resource').map((r) => [r.name.replace(location.origin, ''), Math.round(r.startTime), Math.round(r.responseEnd), r.transferSize]),
     }));
-    return { ...seen, worker, traceFile, log: page.villaLog };
+    // A visit whose program came from the browser's code cache deserializes it instead of
+    // compiling each function on its first call; caching the code shows as its serializing.
+    const compiled = { lazily: 0, deserialized: 0, serialized: 0 };
+    for (const e of JSON.parse(fs.readFileSync(traceFile, 'utf8')).traceEvents) {
+      if (e.name === 'wasm.CompileLazy') compiled.lazily++;
+      else if (e.name === 'wasm.Deserialize') compiled.deserialized++;
+      else if (e.name === 'wasm.SerializeModule') compiled.serialized++;
+    }
+    return { ...seen, worker, traceFile, compiled, log: page.villaLog };
   } finally {
     await browser.close();
   }
@@ -83,6 +95,7 @@ const median = (xs) => {
 
 try {
   const rows = { first: [], later: [] };
+  const compiled = { first: [], later: [] };
   let last;
   for (let i = 0; i < runs; i++) {
     const profile = path.join(work, `profile-${i}`);
@@ -90,8 +103,14 @@ try {
     last = await visit(profile, i === runs - 1);
     if (!last.worker) console.error('the service worker was not ready: the later visit is not from its cache');
     rows.first.push(last.marks);
-    rows.later.push((await visit(profile, false)).marks);
+    compiled.first.push(last.compiled);
+    const later = await visit(profile, false);
+    rows.later.push(later.marks);
+    compiled.later.push(later.compiled);
   }
+  console.log('villa.wasm (functions compiled on first call; code cache deserialized, serialized):');
+  for (const kind of ['first', 'later'])
+    console.log(`  ${kind.padEnd(8)}${compiled[kind].map((c) => `${c.lazily}; ${c.deserialized}, ${c.serialized}`).join('   ')}`);
   console.log('marks (ms after navigation, 4x CPU throttling):');
   console.log(`  ${'visit'.padEnd(8)}${order.map((n) => n.padStart(12)).join('')}`);
   for (const kind of ['first', 'later']) {
