@@ -319,6 +319,8 @@ void UpwinController::dropShow() {
 void UpwinController::setCurrentScreen(const std::string& screen) {
     dropShow();
     currentScreen = screen;
+    // The windows this screen opens are the pictures its next tap may show.
+    world().showSoon(container(screen));
 }
 
 void UpwinController::setStretch(engine::GameObject* obj) {
