@@ -40,6 +40,8 @@ void UpwinController::Start() {
     } else {
         log("Start", "（例外）'Hiddens'がNULLです。");
     }
+    // A screen named before the containers were known gets its windows now.
+    if (!currentScreen.empty()) world().showSoon(container(currentScreen));
     if (auto* back = Back.get()) {
         if (auto* button = back->getComponent<engine::Button>()) {
             auto self = refAs<UpwinController>();
