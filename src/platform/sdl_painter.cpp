@@ -109,8 +109,9 @@ bool SdlPainter::prepareNext() {
         if (textures_.contains(sprite) || missing_.count(sprite)) continue;
         auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
         auto size = bytes ? pngSize(*bytes) : std::nullopt;
-        // Held twice while it is made, as a drawn one is; what does not fit waits for its frame.
-        if (size && !textures_.fits(2 * pixelBytes(size->width, size->height))) continue;
+        // Only the texture has to fit: the decoded copy beside it lives for this call alone, and
+        // nothing else is made meanwhile. What does not fit waits for the frame that draws it.
+        if (size && !textures_.fits(pixelBytes(size->width, size->height))) continue;
         SDL_Texture* tex = decode(sprite, bytes.value_or(std::string_view()));
         if (!tex) continue;
         textures_.insertAhead(sprite, tex, pixelBytes(tex));

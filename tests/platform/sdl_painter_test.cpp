@@ -23,8 +23,8 @@ using engine::SdlPainter;
 constexpr int kW = 640, kH = 1136;
 
 // A red 40 x 20 picture "red" in a bundle, and the painter on a software-rendered frame.
-// Beside it: "green" of the same size, two pictures of over a third of the painter's budget
-// each ("big", "big2"), and "broken", a PNG file cut off after its header.
+// Beside it: "green" of the same size, two pictures of over half the painter's budget each
+// ("big", "big2"), and "broken", a PNG file cut off after its header.
 class SdlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,7 +85,7 @@ protected:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
     static constexpr std::size_t kRedBytes = 40 * 20 * 4;
-    static constexpr int kBigSide = 1200;
+    static constexpr int kBigSide = 1500;
     static constexpr std::size_t kBigBytes = std::size_t{kBigSide} * kBigSide * 4;
 };
 
@@ -149,10 +149,11 @@ TEST_F(SdlPainterTest, OtherExpectedPicturesReplaceTheOnesNamedBefore) {
     EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
 }
 
-// "big" takes over a third of the budget, and making one holds it twice: beside a drawn
-// "big", another does not fit, and what the frame drew is not let go to make room for it.
+// "big" takes over half the budget: beside a drawn "big", another does not fit, and what the
+// frame drew is not let go to make room for it.
 TEST_F(SdlPainterTest, PreparingTakesOnlyRoomToSpareAndLetsNothingDrawnGo) {
-    ASSERT_GT(3 * kBigBytes, SdlPainter::kPictureLimits.maxBytes);
+    ASSERT_GT(2 * kBigBytes, SdlPainter::kPictureLimits.maxBytes);
+    ASSERT_LT(kBigBytes + kRedBytes, SdlPainter::kPictureLimits.maxBytes);
     paint({picture("big", 0, 0)});
     ASSERT_EQ(painter_->decodes(), 1u);
     painter_->expect({"big2", "red"});
