@@ -56,8 +56,6 @@ public:
     // for it: what frames drew is never let go for it, and it is the first to go when a drawn
     // picture needs the room. Answers false once nothing is left to make (each is tried once).
     bool prepareNext();
-    // Whether `prepareNext` has anything left to try.
-    bool preparing() const { return nextExpected_ < expected_.size(); }
     // How many pictures have been decoded so far.
     unsigned long decodes() const { return decodes_; }
 

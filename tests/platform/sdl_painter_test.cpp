@@ -121,14 +121,12 @@ TEST_F(SdlPainterTest, PicturesUndrawnForLongAreLetGoAndComeBackWhenDrawnAgain) 
 
 TEST_F(SdlPainterTest, APicturePreparedAheadIsDrawnWithoutBeingDecodedAgain) {
     painter_->expect({"green", "red"});
-    EXPECT_TRUE(painter_->preparing());
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_EQ(painter_->decodes(), 2u);
     EXPECT_EQ(painter_->pictureBytes(), 2 * kRedBytes);
     // Each is made once: the list is done.
     EXPECT_FALSE(painter_->prepareNext());
-    EXPECT_FALSE(painter_->preparing());
     EXPECT_EQ(painter_->decodes(), 2u);
 
     paint({red(0, 0), picture("green", 100, 0)});

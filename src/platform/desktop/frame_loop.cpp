@@ -32,8 +32,6 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
         last = now;
         client.frame(frameStep(dt, slept));
         const bool drawn = window.present(client.world());
-        // Sleeps until the game next needs a frame, at most one frame's time while something
-        // moves; a tap wakes the loop at once, so that its frame follows without waiting its turn.
         const double dueIn = client.world().nextDueIn();
         // A turn that drew nothing, with nothing due within the next frame, makes one picture the
         // next tap may show instead, and comes round again at once to look at the input.
@@ -41,6 +39,8 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
             slept = 0;
             continue;
         }
+        // Sleeps until the game next needs a frame, at most one frame's time while something
+        // moves; a tap wakes the loop at once, so that its frame follows without waiting its turn.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         slept = std::max(dueIn, kFrameInterval) - spent;
         window.waitForEvent(slept);
