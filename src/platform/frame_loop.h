@@ -6,7 +6,9 @@
 // `runFrameLoop` hands the turns over and returns at once, and the turns run after the caller
 // (main) has gone: the window and whatever the client's functions use must not live on the
 // caller's stack. The client is kept for as long as the page runs, so what its functions
-// capture (the program's objects, held by them) lives as long.
+// capture (the program's objects, held by them) lives as long. A turn that drew nothing, with
+// nothing due within the next frame, makes one of the pictures the world names as shown soon
+// instead (SdlWindow::prepareAhead); once they are made, the loop sleeps as before.
 #pragma once
 #include <algorithm>
 #include <functional>

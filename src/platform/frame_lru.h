@@ -3,6 +3,8 @@
 // never dropped, so a frame that needs more than the budget still decodes each thing once.
 // Room is made before a new thing is added, not only when the frame ends: a frame that brings
 // a new screen would otherwise hold the whole budget of old screens beside it at its peak.
+// A thing may also be made ahead, before any frame draws it, while the budget has room to
+// spare: it is the first to go when a drawn thing needs the room.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -31,6 +33,7 @@ public:
     FrameLru(const FrameLru&) = delete;
     FrameLru& operator=(const FrameLru&) = delete;
 
+    bool contains(const Key& key) const { return index_.count(key) != 0; }
     // The value kept for the key, now the most recently used; none when it is not kept.
     Value* find(const Key& key) {
         auto it = index_.find(key);
@@ -42,15 +45,28 @@ public:
     // Makes room for a value of this size about to be made: lets go of the least recently used
     // until it fits the budget or only what this frame used is left.
     void reserve(std::size_t bytes) {
-        while (!order_.empty() && bytes_ + bytes > limits_.maxBytes && order_.back().lastUsed != frame_)
+        while (!order_.empty() && bytes_ + bytes > limits_.maxBytes && droppable(order_.back()))
             drop(std::prev(order_.end()));
+    }
+
+    // Whether a value of this size fits beside what is kept, within the budget: a value made
+    // ahead of any frame takes only room to spare, and lets nothing go for it.
+    bool fits(std::size_t bytes) const { return bytes_ + bytes <= limits_.maxBytes; }
+    // Keeps a value made ahead: the least recently used of all until a frame draws it, and as
+    // old as the oldest, so that it goes as soon as that for going undrawn too long.
+    void insertAhead(const Key& key, Value value, std::size_t bytes) {
+        if (auto it = index_.find(key); it != index_.end()) drop(it->second);
+        const long oldest = order_.empty() ? frame_ : order_.back().lastUsed;
+        order_.push_back({key, std::move(value), bytes, oldest, true});
+        index_[key] = std::prev(order_.end());
+        bytes_ += bytes;
     }
 
     // Keeps a value the caller has just made, used in this frame.
     void insert(const Key& key, Value value, std::size_t bytes) {
         if (auto it = index_.find(key); it != index_.end()) drop(it->second);
         reserve(bytes);
-        order_.push_front({key, std::move(value), bytes, frame_});
+        order_.push_front({key, std::move(value), bytes, frame_, false});
         index_[key] = order_.begin();
         bytes_ += bytes;
     }
@@ -61,7 +77,7 @@ public:
         while (!order_.empty()) {
             Entry& oldest = order_.back();
             bool idle = frame_ - oldest.lastUsed > limits_.maxIdleFrames;
-            bool over = bytes_ > limits_.maxBytes && oldest.lastUsed != frame_;
+            bool over = bytes_ > limits_.maxBytes && droppable(oldest);
             if (!idle && !over) break;
             drop(std::prev(order_.end()));
         }
@@ -79,11 +95,15 @@ private:
         Value value;
         std::size_t bytes;
         long lastUsed;
+        bool ahead;  // made ahead, and no frame has drawn it since
     };
     using Iter = typename std::list<Entry>::iterator;
 
+    // What a frame may let go of to make room: anything it has not drawn itself.
+    bool droppable(const Entry& e) const { return e.ahead || e.lastUsed != frame_; }
     void touch(Iter it) {
         it->lastUsed = frame_;
+        it->ahead = false;
         order_.splice(order_.begin(), order_, it);
     }
     void drop(Iter it) {

@@ -73,22 +73,51 @@ SDL_Texture* SdlPainter::texture(const std::string& sprite) {
     if (SDL_Texture** kept = textures_.find(sprite)) return *kept;
     if (missing_.count(sprite)) return nullptr;
     auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
-    SDL_Texture* tex = nullptr;
-    if (bytes) {
-        // While it is made, the picture is held twice (decoded, and as the texture): room for
-        // both is made first, from pictures earlier frames drew.
+    // While it is made, the picture is held twice (decoded, and as the texture): room for
+    // both is made first, from pictures earlier frames drew.
+    if (bytes)
         if (auto size = pngSize(*bytes)) textures_.reserve(2 * pixelBytes(size->width, size->height));
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Texture* tex = decode(sprite, bytes.value_or(std::string_view()));
+    if (tex) textures_.insert(sprite, tex, pixelBytes(tex));
+    return tex;
+}
+
+SDL_Texture* SdlPainter::decode(const std::string& sprite, std::string_view bytes) {
+    SDL_Texture* tex = nullptr;
+    if (!bytes.empty()) {
+        ++decodes_;
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         tex = IMG_LoadTexture_RW(renderer_, rw, 1);
     }
     if (!tex) {
         missing_[sprite] = true;
-        if (bytes) Log::write("picture \"" + sprite + "\" cannot be decoded: " + IMG_GetError());
+        if (!bytes.empty()) Log::write("picture \"" + sprite + "\" cannot be decoded: " + IMG_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-    textures_.insert(sprite, tex, pixelBytes(tex));
     return tex;
+}
+
+void SdlPainter::expect(std::vector<std::string> sprites) {
+    expected_ = std::move(sprites);
+    nextExpected_ = 0;
+}
+
+bool SdlPainter::prepareNext() {
+    while (nextExpected_ < expected_.size()) {
+        const std::string& sprite = expected_[nextExpected_++];
+        if (textures_.contains(sprite) || missing_.count(sprite)) continue;
+        auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
+        auto size = bytes ? pngSize(*bytes) : std::nullopt;
+        // Only the texture has to fit: the decoded copy beside it lives for this call alone, and
+        // nothing else is made meanwhile. What does not fit waits for the frame that draws it.
+        if (size && !textures_.fits(pixelBytes(size->width, size->height))) continue;
+        SDL_Texture* tex = decode(sprite, bytes.value_or(std::string_view()));
+        if (!tex) continue;
+        textures_.insertAhead(sprite, tex, pixelBytes(tex));
+        return true;
+    }
+    return false;
 }
 
 void SdlPainter::setPixelScale(float scale) { scale_ = scale > 0 ? scale : 1; }

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +49,16 @@ public:
     };
     TextBlock layout(const DrawCommand& text);
 
+    // Names the pictures that frames to come may draw (the windows a tap may open), most
+    // wanted first, in place of those named before. They are made ahead by `prepareNext`.
+    void expect(std::vector<std::string> sprites);
+    // Decodes the next expected picture that is not kept yet, if the budget has room to spare
+    // for it: what frames drew is never let go for it, and it is the first to go when a drawn
+    // picture needs the room. Answers false once nothing is left to make (each is tried once).
+    bool prepareNext();
+    // How many pictures have been decoded so far.
+    unsigned long decodes() const { return decodes_; }
+
     // What the kept pictures and texts hold, in bytes of pixels.
     std::size_t pictureBytes() const { return textures_.bytes(); }
     std::size_t textBytes() const { return texts_.bytes(); }
@@ -61,6 +72,8 @@ public:
 
 private:
     SDL_Texture* texture(const std::string& sprite);
+    // Decodes a picture into a texture; none (and a log entry, once) when it cannot be.
+    SDL_Texture* decode(const std::string& sprite, std::string_view bytes);
     enum class Face { Latin, LatinBold, Japanese, JapaneseBold };
     TTF_Font* font(Face face, int size);
     // The face and pixel size a text is set in, and its width limit in pixels.
@@ -81,6 +94,9 @@ private:
     std::shared_ptr<const ResourceBundle> bundle_;
     FrameLru<std::string, SDL_Texture*> textures_;
     std::map<std::string, bool> missing_;
+    std::vector<std::string> expected_;
+    std::size_t nextExpected_ = 0;
+    unsigned long decodes_ = 0;
     float scale_ = 1;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     // The pixel size a text that shrinks to fit was found to fit at, by text, face, size and box.

@@ -181,6 +181,15 @@ bool SdlWindow::present(World& world) {
     return true;
 }
 
+bool SdlWindow::prepareAhead(World& world) {
+    if (!painter_) return false;
+    if (world.shownSoonVersion() != expected_) {
+        expected_ = world.shownSoonVersion();
+        painter_->expect(world.picturesShownSoon());
+    }
+    return painter_->prepareNext();
+}
+
 void SdlWindow::waitForEvent(double seconds) {
     if (seconds <= 0) return;
     // Beyond a day is as good as until the next event (and beyond what an int of milliseconds holds).

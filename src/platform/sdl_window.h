@@ -36,6 +36,9 @@ public:
     // Draws the world's current frame when it differs from the one on screen, or when the
     // window asked to be drawn again (exposed, resized); false when nothing was drawn.
     bool present(World& world);
+    // Between frames: makes one of the pictures the world may show soon ahead of its frame;
+    // false once none is left to make.
+    bool prepareAhead(World& world);
     // Sleeps until an event comes in or `seconds` have passed, whichever is first.
     void waitForEvent(double seconds);
     // Writes the current frame as shown (in design resolution) to a PNG file.
@@ -57,6 +60,7 @@ private:
     // What is on screen, and what the next frame would show.
     DrawList shown_, next_;
     bool redrawNeeded_ = true;
+    unsigned long long expected_ = 0;  // the version of the world's pictures shown soon the painter has
     std::filesystem::path sizeFile_;
     int keptWidth_ = 0, keptHeight_ = 0;  // the last windowed size, written when the window goes
 

@@ -1,6 +1,7 @@
 #include "platform/world.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/ad_network.h"
 #include "platform/draw_list.h"
@@ -399,6 +400,7 @@ void World::performSceneLoad() {
         return;
     }
     clearScene();
+    showSoon(nullptr);
     ++sceneGeneration_;
     sceneName_ = name;
     loader.install(built);
@@ -587,6 +589,40 @@ void drawObject(GameObject& o, DrawList& out, std::vector<Component*>& overlays)
     out.popClipOf(o);
 }
 }  // namespace
+
+namespace {
+// Every world's named objects get a version of their own, so that a new world after a relaunch
+// is never taken for the one before.
+unsigned long long nextShownSoonVersion() {
+    static std::atomic<unsigned long long> last{0};
+    return ++last;
+}
+
+void collectPictures(const GameObject& o, DrawList& scratch, std::vector<std::string>& out) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    scratch.clear();
+    for (auto& c : o.components())
+        if (!c->isDestroyed() && c->enabled()) c->draw(scratch);
+    for (auto& d : scratch.commands())
+        if (d.kind == DrawCommand::Kind::Sprite && std::find(out.begin(), out.end(), d.sprite) == out.end())
+            out.push_back(d.sprite);
+    for (auto& k : o.children()) collectPictures(*k, scratch, out);
+}
+}  // namespace
+
+void World::showSoon(GameObject* objects) {
+    shownSoon_ = objects ? objects->weak_from_this() : std::weak_ptr<GameObject>();
+    shownSoonVersion_ = nextShownSoonVersion();
+}
+
+std::vector<std::string> World::picturesShownSoon() const {
+    std::vector<std::string> out;
+    if (auto objects = shownSoon_.lock()) {
+        DrawList scratch;
+        collectPictures(*objects, scratch, out);
+    }
+    return out;
+}
 
 void World::buildDrawList(DrawList& out) {
     out.clear();

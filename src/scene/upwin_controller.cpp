@@ -40,6 +40,8 @@ void UpwinController::Start() {
     } else {
         log("Start", "（例外）'Hiddens'がNULLです。");
     }
+    // A screen named before the containers were known gets its windows now.
+    if (!currentScreen.empty()) world().showSoon(container(currentScreen));
     if (auto* back = Back.get()) {
         if (auto* button = back->getComponent<engine::Button>()) {
             auto self = refAs<UpwinController>();
@@ -319,6 +321,8 @@ void UpwinController::dropShow() {
 void UpwinController::setCurrentScreen(const std::string& screen) {
     dropShow();
     currentScreen = screen;
+    // The windows this screen opens are the pictures its next tap may show.
+    world().showSoon(container(screen));
 }
 
 void UpwinController::setStretch(engine::GameObject* obj) {

@@ -8,7 +8,10 @@
 #include <thread>
 
 #include "platform/frame_loop.h"
+#include "platform/sdl_painter.h"
 #include "platform/sdl_window.h"
+#include "platform/ui/image.h"
+#include "support/pictures.h"
 #include "support/test_world.h"
 
 namespace {
@@ -98,6 +101,51 @@ TEST_F(FrameLoopTest, AnIdleLoopSleepsUntilPostedWorkWakesIt) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(woken) << "the posted work ran in a frame that stepped over the sleep";
     EXPECT_LE(steps.size(), 6u) << "the loop slept instead of running frames while nothing was due";
+}
+
+// While nothing moves the loop makes the pictures the world names as shown soon, one a turn,
+// and then sleeps as before: only a few turns run before posted work wakes it. Other pictures
+// named later are made in their turn.
+TEST_F(FrameLoopTest, AnIdleLoopMakesThePicturesShownSoonThenSleepsAgain) {
+    std::string error;
+    ASSERT_TRUE(engine::initSdlMedia(error)) << error;
+    const std::string png = testing_support::solidPng(world.folder, 64, 64, 0x336699);
+    auto bundle = testing_support::pictureBundle(world.folder, {{"a", png}, {"b", png}, {"c", png}, {"d", png}});
+    ASSERT_TRUE(bundle);
+    window.use(bundle);
+    auto* layer = world->createObject("Layer");
+    auto* windows = world->createObject("Windows", layer);
+    for (const char* name : {"a", "b", "c"})
+        world->createObject(name, windows)->addComponent<engine::Image>()->sprite = name;
+    auto* later = world->createObject("Later", layer);
+    world->createObject("d", later)->addComponent<engine::Image>()->sprite = "d";
+    layer->setActive(false);
+    world->showSoon(windows);
+
+    std::vector<double> steps;
+    std::atomic<bool> ended{false};
+    auto post = world->poster();
+    std::thread poster([&ended, post] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        post([] {});
+        for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!ended) pushQuit();
+    });
+    auto frame = [&](double seconds) {
+        steps.push_back(seconds);
+        world->frame(seconds, seconds);
+        if (steps.size() > 1 && seconds >= 0.2) pushQuit();
+    };
+    engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
+    ended = true;
+    poster.join();
+    // A frame, the one after it, a turn for each picture, the one that finds none left, the wake-up.
+    EXPECT_LE(steps.size(), 8u) << "the loop kept turning once the pictures were made";
+    EXPECT_FALSE(window.prepareAhead(*world)) << "the loop slept before it had made the pictures";
+
+    world->showSoon(later);
+    EXPECT_TRUE(window.prepareAhead(*world));
+    EXPECT_FALSE(window.prepareAhead(*world));
 }
 
 }  // namespace

@@ -92,6 +92,42 @@ TEST(FrameLru, AValueAddedOverBudgetDisplacesTheOldBeforeItComesIn) {
     EXPECT_NE(f.cache.find("b"), nullptr);
 }
 
+// Values made ahead take only room to spare; they are the first to go when a drawn value
+// needs room, before older drawn ones; once drawn they are kept like any other.
+TEST(FrameLru, ValuesMadeAheadGoFirstUntilAFrameDrawsThem) {
+    Fixture f({100, 1000});
+    f.frame({{"old", 30}});
+    f.frame({{"shown", 30}});
+    EXPECT_TRUE(f.cache.fits(40));
+    EXPECT_FALSE(f.cache.fits(41));
+    f.cache.insertAhead("ahead", 40, 40);
+    EXPECT_TRUE(f.cache.contains("ahead"));
+    EXPECT_EQ(f.cache.bytes(), 100u);
+    // Room for 10: the value made ahead goes, not "old", drawn longer ago.
+    f.frame({{"shown", 30}, {"new", 10}});
+    EXPECT_EQ(f.released, std::vector<int>{40});
+    EXPECT_FALSE(f.cache.contains("ahead"));
+    EXPECT_TRUE(f.cache.contains("old"));
+
+    // Drawn, a value made ahead counts as drawn: the least recently used goes before it.
+    f.cache.insertAhead("ahead2", 20, 20);
+    f.frame({{"ahead2", 20}});
+    f.frame({{"ahead2", 20}, {"more", 30}});
+    EXPECT_EQ(f.released, (std::vector<int>{40, 30}));
+    EXPECT_TRUE(f.cache.contains("ahead2"));
+}
+
+// A value made ahead is as old as the oldest kept: it goes with it for going undrawn too long.
+TEST(FrameLru, AValueMadeAheadAndNeverDrawnGoesWithTheOldest) {
+    Fixture f({1000, 3});
+    f.frame({{"a", 1}});
+    f.frame({{"b", 2}});
+    f.cache.insertAhead("ahead", 4, 4);
+    for (int i = 0; i < 3; ++i) f.frame({{"b", 2}});
+    EXPECT_EQ(f.released, (std::vector<int>{4, 1}));
+    EXPECT_EQ(f.cache.size(), 1u);
+}
+
 TEST(FrameLru, ReplacingAndDestroyingReleaseEveryValueOnce) {
     std::vector<int> released;
     {

@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "platform/draw_list.h"
+#include "platform/log.h"
 #include "platform/resource_bundle.h"
 #include "platform/resource_bundle_writer.h"
 #include "platform/temp_folder.h"
+#include "support/pictures.h"
 
 namespace {
 
@@ -21,29 +23,29 @@ using engine::SdlPainter;
 constexpr int kW = 640, kH = 1136;
 
 // A red 40 x 20 picture "red" in a bundle, and the painter on a software-rendered frame.
+// Beside it: "green" of the same size, two pictures of over half the painter's budget each
+// ("big", "big2"), and "broken", a PNG file cut off after its header.
 class SdlPainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
-        SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 20, 32, SDL_PIXELFORMAT_RGBA32);
-        SDL_FillRect(pic, nullptr, SDL_MapRGBA(pic->format, 255, 0, 0, 255));
-        const auto png = folder_ / "red.png";
-        ASSERT_EQ(IMG_SavePNG(pic, png.string().c_str()), 0) << IMG_GetError();
-        SDL_FreeSurface(pic);
-        std::ifstream in(png, std::ios::binary);
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        engine::ResourceBundleWriter writer;
-        ASSERT_TRUE(writer.add("red", engine::AssetKind::Picture, bytes.str(), &error)) << error;
-        ASSERT_TRUE(writer.write(folder_ / "myresources", &error)) << error;
-        auto bundle = engine::ResourceBundle::open(folder_ / "myresources");
-        ASSERT_TRUE(bundle) << bundle.error().message();
+        const std::string redPng = testing_support::solidPng(folder_.path(), 40, 20, 0xff0000);
+        const std::string big = testing_support::solidPng(folder_.path(), kBigSide, kBigSide, 0x0000ff);
+        ASSERT_FALSE(redPng.empty());
+        ASSERT_FALSE(big.empty());
+        auto bundle = testing_support::pictureBundle(
+            folder_.path(), {{"red", redPng},
+                             {"green", testing_support::solidPng(folder_.path(), 40, 20, 0x00ff00)},
+                             {"big", big},
+                             {"big2", big},
+                             {"broken", redPng.substr(0, 40)}});
+        ASSERT_TRUE(bundle);
 
         frame_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(frame_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        painter_ = std::make_unique<SdlPainter>(renderer_, std::make_shared<const engine::ResourceBundle>(*bundle));
+        painter_ = std::make_unique<SdlPainter>(renderer_, bundle);
     }
     void TearDown() override {
         painter_.reset();
@@ -51,17 +53,18 @@ protected:
         if (frame_) SDL_FreeSurface(frame_);
     }
 
-    // The red picture with its centre at (x, y) in design units.
-    static DrawCommand red(float x, float y) {
+    // A picture 40 x 20 design units large with its centre at (x, y).
+    static DrawCommand picture(const std::string& sprite, float x, float y) {
         DrawCommand c;
         c.kind = DrawCommand::Kind::Sprite;
-        c.sprite = "red";
+        c.sprite = sprite;
         c.quad.corners[0] = {x - 20, y - 10};
         c.quad.corners[1] = {x + 20, y - 10};
         c.quad.corners[2] = {x + 20, y + 10};
         c.quad.corners[3] = {x - 20, y + 10};
         return c;
     }
+    static DrawCommand red(float x, float y) { return picture("red", x, y); }
     void paint(const std::vector<DrawCommand>& commands) {
         DrawList list;
         for (const auto& c : commands) list.add(c);
@@ -82,6 +85,8 @@ protected:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlPainter> painter_;
     static constexpr std::size_t kRedBytes = 40 * 20 * 4;
+    static constexpr int kBigSide = 1500;
+    static constexpr std::size_t kBigBytes = std::size_t{kBigSide} * kBigSide * 4;
 };
 
 TEST_F(SdlPainterTest, PicturesOffScreenOrOutsideTheirMaskAreNeitherDrawnNorDecoded) {
@@ -112,6 +117,71 @@ TEST_F(SdlPainterTest, PicturesUndrawnForLongAreLetGoAndComeBackWhenDrawnAgain) 
     EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
     EXPECT_EQ(redAt(100, 0), 255);
     EXPECT_TRUE(painter_->missingSprites().empty());
+}
+
+TEST_F(SdlPainterTest, APicturePreparedAheadIsDrawnWithoutBeingDecodedAgain) {
+    painter_->expect({"green", "red"});
+    EXPECT_TRUE(painter_->prepareNext());
+    EXPECT_TRUE(painter_->prepareNext());
+    EXPECT_EQ(painter_->decodes(), 2u);
+    EXPECT_EQ(painter_->pictureBytes(), 2 * kRedBytes);
+    // Each is made once: the list is done.
+    EXPECT_FALSE(painter_->prepareNext());
+    EXPECT_EQ(painter_->decodes(), 2u);
+
+    paint({red(0, 0), picture("green", 100, 0)});
+    EXPECT_EQ(painter_->decodes(), 2u);
+    EXPECT_EQ(redAt(0, 0), 255);
+    EXPECT_EQ(redAt(100, 0), 0);
+    // Naming them again makes nothing: they are kept.
+    painter_->expect({"red", "green"});
+    EXPECT_FALSE(painter_->prepareNext());
+    EXPECT_EQ(painter_->decodes(), 2u);
+}
+
+TEST_F(SdlPainterTest, OtherExpectedPicturesReplaceTheOnesNamedBefore) {
+    painter_->expect({"green", "big"});
+    painter_->expect({"red"});
+    EXPECT_TRUE(painter_->prepareNext());
+    EXPECT_FALSE(painter_->prepareNext());
+    EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
+}
+
+// "big" takes over half the budget: beside a drawn "big", another does not fit, and what the
+// frame drew is not let go to make room for it.
+TEST_F(SdlPainterTest, PreparingTakesOnlyRoomToSpareAndLetsNothingDrawnGo) {
+    ASSERT_GT(2 * kBigBytes, SdlPainter::kPictureLimits.maxBytes);
+    ASSERT_LT(kBigBytes + kRedBytes, SdlPainter::kPictureLimits.maxBytes);
+    paint({picture("big", 0, 0)});
+    ASSERT_EQ(painter_->decodes(), 1u);
+    painter_->expect({"big2", "red"});
+    // big2 is passed over; red, after it, still fits.
+    EXPECT_TRUE(painter_->prepareNext());
+    EXPECT_FALSE(painter_->prepareNext());
+    EXPECT_EQ(painter_->decodes(), 2u);
+    EXPECT_EQ(painter_->pictureBytes(), kBigBytes + kRedBytes);
+    paint({picture("big", 0, 0), red(100, 0)});
+    EXPECT_EQ(painter_->decodes(), 2u);
+    EXPECT_EQ(redAt(100, 0), 255);
+    // big2 comes when a frame draws it.
+    paint({picture("big2", 0, 0)});
+    EXPECT_EQ(painter_->decodes(), 3u);
+}
+
+TEST_F(SdlPainterTest, APictureThatCannotBeDecodedIsLoggedOnceAndNotTriedAgain) {
+    std::vector<std::string> log;
+    auto before = engine::Log::setRecorder([&log](std::string_view e) { log.emplace_back(e); });
+    painter_->expect({"broken", "red"});
+    EXPECT_TRUE(painter_->prepareNext());
+    EXPECT_FALSE(painter_->prepareNext());
+    painter_->expect({"broken"});
+    EXPECT_FALSE(painter_->prepareNext());
+    paint({picture("broken", 0, 0)});
+    engine::Log::setRecorder(before);
+    EXPECT_EQ(painter_->decodes(), 2u);
+    EXPECT_TRUE(painter_->missingSprites().count("broken"));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("picture \"broken\" cannot be decoded"), std::string::npos) << log[0];
 }
 
 // The 40 x 20 picture in a 40 x 80 box: stretched to the box, or 40 x 20 in its middle.

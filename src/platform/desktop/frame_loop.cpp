@@ -31,11 +31,18 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
         const double dt = static_cast<double>(now - last) / frequency;
         last = now;
         client.frame(frameStep(dt, slept));
-        window.present(client.world());
+        const bool drawn = window.present(client.world());
+        const double dueIn = client.world().nextDueIn();
+        // A turn that drew nothing, with nothing due within the next frame, makes one picture the
+        // next tap may show instead, and comes round again at once to look at the input.
+        if (!drawn && dueIn > kFrameInterval && window.prepareAhead(client.world())) {
+            slept = 0;
+            continue;
+        }
         // Sleeps until the game next needs a frame, at most one frame's time while something
         // moves; a tap wakes the loop at once, so that its frame follows without waiting its turn.
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        slept = std::max(client.world().nextDueIn(), kFrameInterval) - spent;
+        slept = std::max(dueIn, kFrameInterval) - spent;
         window.waitForEvent(slept);
     }
     if (woken) client.world().setPostWakeUp(nullptr);

@@ -79,9 +79,14 @@ void turn(void* arg) {
         return;
     }
     loop.client.frame(frameStep(elapsed, loop.planned));
-    if (loop.window.present(loop.client.world())) web::frameDrawn(emscripten_get_now() - now, loop.client.world());
+    const bool drawn = loop.window.present(loop.client.world());
+    if (drawn) web::frameDrawn(emscripten_get_now() - now, loop.client.world());
     loop.inTurn = false;
-    schedule(loop, loop.client.world().nextDueIn(), emscripten_get_now() - now);
+    double dueIn = loop.client.world().nextDueIn();
+    // A turn that drew nothing, with nothing due within the next frame, makes one picture the next
+    // tap may show instead, and asks for the next turn on the next animation frame.
+    if (!drawn && dueIn > kFrameInterval && loop.window.prepareAhead(loop.client.world())) dueIn = 0;
+    schedule(loop, dueIn, emscripten_get_now() - now);
 }
 
 }  // namespace
