@@ -14,12 +14,14 @@ import { playsFolder } from './lib/plays.mjs';
 import { walkthrough, relaunchPlay } from './parts/plays.mjs';
 import { touchTest } from './parts/touch.mjs';
 import { offline } from './parts/offline.mjs';
+import { sound } from './parts/sound.mjs';
 
 const tests = {
   walkthrough,
   relaunch: relaunchPlay,
   touch: touchTest,
   offline,
+  sound,
 };
 
 const { values: opt } = parseArgs({
