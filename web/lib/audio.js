@@ -145,12 +145,14 @@
     channels() {
       return channels.map((c, i) => ({ channel: i - 1, sounding: !!c.source, paused: c.paused, gain: c.gain.gain.value }));
     },
-    // The loudest RMS level of the channel's output over the next `ms` milliseconds.
+    // The loudest RMS level of the channel's output over the next `ms` milliseconds, each look
+    // over the last 0.7 s or so: a short effect is caught even while the page is busy.
     level(n, ms) {
       const c = channelOf(n);
       if (!ctx || !c) return Promise.resolve(0);
       if (!c.analyser) {
         c.analyser = ctx.createAnalyser();
+        c.analyser.fftSize = 32768;
         c.gain.connect(c.analyser);
       }
       const samples = new Float32Array(c.analyser.fftSize);
@@ -163,7 +165,7 @@
           for (const v of samples) sum += v * v;
           loudest = Math.max(loudest, Math.sqrt(sum / samples.length));
           if (performance.now() >= until) resolve(loudest);
-          else setTimeout(listen, 5);
+          else setTimeout(listen, 20);
         })();
       });
     },

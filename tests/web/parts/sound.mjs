@@ -3,7 +3,7 @@
 // it until a gesture), and the title's music is heard; an effect on a tap that has one; the sound suspended while
 // the tab is hidden and back when it is shown; the music silent while the sound setting is off.
 import { launchBrowser, phonePage } from '../lib/browser.mjs';
-import { openGame, peek, rectOf, onScreen, restingRect, touch, until } from '../lib/villa.mjs';
+import { openGame, peek, rectOf, onScreen, restingRect, sleep, touch, until } from '../lib/villa.mjs';
 
 const music = -1;
 const effects = [...Array(15).keys()];
@@ -38,12 +38,17 @@ export async function sound(ctx) {
 
     // Start answers with an effect on one of the effect channels.
     const start = await restingRect(page, 'StartBtn');
-    const listening = loudest(effects, 1500);
+    await levels(effects, 0);  // each channel's ear in place before the tap
+    const listening = loudest(effects, 2000);
+    await sleep(200);  // and listening: the tap's effect may be shorter than the page's delay
     await page.touchscreen.tap(start.x + start.width / 2, start.y + start.height / 2);
-    const effect = await listening;
-    if (!(effect > heard)) throw new Error(`no effect was heard on tapping Start (loudest RMS ${effect})`);
-    lines.push(`Start's effect heard: RMS ${effect.toFixed(4)}`);
     await until('Start did not open the chapter card', 10000, shown('ChapterWindow'));
+    const effect = await listening;
+    if (!(effect > heard)) {
+      const channels = await peek(page, () => window.villa.sound.channels());
+      throw new Error(`no effect was heard on tapping Start (loudest RMS ${effect}); channels ${JSON.stringify(channels)}`);
+    }
+    lines.push(`Start's effect heard: RMS ${effect.toFixed(4)}`);
     await touch(page, 'ChapterWindow', gone('ChapterWindow'));
     await musicHeard('the room');
 
@@ -64,7 +69,29 @@ export async function sound(ctx) {
     await touch(page, 'SoundoffBtn', shown('SoundonBtn'));
     await musicHeard('the sound switched on again');
     lines.push('the sound setting off: the music silent (RMS 0); on again: heard');
+    lines.push(await withoutWebAudio(ctx));
     return lines;
+  } finally {
+    await browser.close();
+  }
+}
+
+// A browser with no Web Audio at all: the game plays on, silent.
+async function withoutWebAudio(ctx) {
+  const browser = await launchBrowser(ctx.newProfile());
+  try {
+    const page = await phonePage(browser);
+    await page.evaluateOnNewDocument(() => {
+      delete window.AudioContext;
+      delete window.webkitAudioContext;
+    });
+    await openGame(page, ctx.url);
+    const state = await peek(page, () => window.villa.sound.state);
+    if (state !== 'none') throw new Error(`without Web Audio the sound is "${state}"`);
+    await touch(page, 'StartBtn', async () => onScreen(await rectOf(page, 'ChapterWindow')));
+    const errors = page.villaLog.filter((l) => l.startsWith('pageerror'));
+    if (errors.length) throw new Error(`without Web Audio the page failed:\n${errors.join('\n')}`);
+    return 'without Web Audio the game started and answered Start, silent';
   } finally {
     await browser.close();
   }
