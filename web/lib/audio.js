@@ -55,6 +55,9 @@
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return 'this browser has no Web Audio';
       try {
+        // Larger buffers than a game's default: the audio thread wakes about half as often
+        // (the renderer's CPU while music plays), and a tap's effect is still heard within a
+        // few tens of milliseconds.
         ctx = new Context({ latencyHint: 'playback' });
       } catch (e) {
         return 'the browser refused an audio context: ' + (e.message || e);
