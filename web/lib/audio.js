@@ -16,7 +16,7 @@
   const channelOf = (n) => channels[n + 1];
 
   function reportEnd(n, c) {
-    if (Module['_villa_audio_ended']) Module['_villa_audio_ended'](n, c.play);
+    Module['_villa_audio_ended'](n, c.play);
   }
 
   function silence(c) {
@@ -145,8 +145,15 @@
     get state() {
       return ctx ? ctx.state : 'none';
     },
+    // Each channel as the graph plays it, and whether the game sees a clip in progress on it.
     channels() {
-      return channels.map((c, i) => ({ channel: i - 1, sounding: !!c.source, paused: c.paused, gain: c.gain.gain.value }));
+      return channels.map((c, i) => ({
+        channel: i - 1,
+        sounding: !!c.source,
+        paused: c.paused,
+        gain: c.gain.gain.value,
+        playing: Module['_villa_audio_playing'](i - 1) === 1,
+      }));
     },
     // The loudest RMS level of the channel's output over the next `ms` milliseconds, each look
     // over the last 0.7 s or so: a short effect is caught even while the page is busy.

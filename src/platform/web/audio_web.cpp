@@ -79,4 +79,10 @@ EMSCRIPTEN_KEEPALIVE void villa_audio_failed(int clip, char* why) {
 EMSCRIPTEN_KEEPALIVE void villa_audio_ended(int channel, int play) {
     if (auto device = openDevice.lock()) device->ended(channel, play);
 }
+
+// What the game sees of a channel, for the page's probe: 1 while a clip is in progress on it.
+EMSCRIPTEN_KEEPALIVE int villa_audio_playing(int channel) {
+    auto device = openDevice.lock();
+    return device && device->isPlaying(channel) ? 1 : 0;
+}
 }

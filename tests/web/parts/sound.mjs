@@ -49,6 +49,9 @@ export async function sound(ctx) {
       throw new Error(`no effect was heard on tapping Start (loudest RMS ${effect}); channels ${JSON.stringify(channels)}`);
     }
     lines.push(`Start's effect heard: RMS ${effect.toFixed(4)}`);
+    // Its end reaches the game, which would otherwise run out of channels for effects.
+    await until('an effect\'s end never reached the game', 8000, async () =>
+      (await peek(page, () => window.villa.sound.channels())).every((c) => c.channel === music || !c.playing));
     await touch(page, 'ChapterWindow', gone('ChapterWindow'));
     await musicHeard('the room');
 
