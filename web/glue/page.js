@@ -91,6 +91,7 @@
       if (title && villa.firstFrameAt === null) {
         villa.firstFrameAt = performance.now();
         mark('title');
+        Module['villaAudio'].titleShown();
         watchStart();
       }
     },

@@ -25,6 +25,8 @@ export async function sound(ctx) {
     const lines = [];
 
     await openGame(page, ctx.url);
+    // The context is made once the title is on screen.
+    await until('the title came but no audio context', 5000, async () => (await state()) !== 'pending');
     // Headless chromium lets any page make sound, whatever its autoplay policy says: the sound
     // is held back here as a phone's browser holds it until a gesture.
     await peek(page, () => window.villa.sound.suspend());
