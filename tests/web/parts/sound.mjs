@@ -81,23 +81,47 @@ export async function sound(ctx) {
   }
 }
 
-// A browser with no Web Audio at all: the game plays on, silent.
-async function withoutWebAudio(ctx) {
-  const browser = await launchBrowser(ctx.newProfile());
-  try {
-    const page = await phonePage(browser);
-    await page.evaluateOnNewDocument(() => {
+// A browser with no Web Audio, and one that refuses to make an audio context: the game plays
+// on, silent, and no channel of its waits for a clip that will never be decoded.
+const withoutSound = [
+  {
+    what: 'without Web Audio',
+    state: 'none',
+    setup: () => {
       delete window.AudioContext;
       delete window.webkitAudioContext;
-    });
-    await openGame(page, ctx.url);
-    const state = await peek(page, () => window.villa.sound.state);
-    if (state !== 'none') throw new Error(`without Web Audio the sound is "${state}"`);
-    await touch(page, 'StartBtn', async () => onScreen(await rectOf(page, 'ChapterWindow')));
-    const errors = page.villaLog.filter((l) => l.startsWith('pageerror'));
-    if (errors.length) throw new Error(`without Web Audio the page failed:\n${errors.join('\n')}`);
-    return 'without Web Audio the game started and answered Start, silent';
-  } finally {
-    await browser.close();
+    },
+  },
+  {
+    what: 'with the audio context refused',
+    state: 'refused',
+    setup: () => {
+      window.AudioContext = function () {
+        throw new Error('no audio device');
+      };
+    },
+  },
+];
+
+async function withoutWebAudio(ctx) {
+  const said = [];
+  for (const c of withoutSound) {
+    const browser = await launchBrowser(ctx.newProfile());
+    try {
+      const page = await phonePage(browser);
+      await page.evaluateOnNewDocument(c.setup);
+      await openGame(page, ctx.url);
+      const state = () => peek(page, () => window.villa.sound.state);
+      await until(`${c.what} the sound never became "${c.state}"`, 5000, async () => (await state()) === c.state);
+      await touch(page, 'StartBtn', async () => onScreen(await rectOf(page, 'ChapterWindow')));
+      const busy = (await peek(page, () => window.villa.sound.channels())).filter((ch) => ch.playing);
+      if (busy.length) throw new Error(`${c.what} the game waits on channels ${busy.map((ch) => ch.channel).join(', ')}`);
+      const errors = page.villaLog.filter((l) => l.startsWith('pageerror'));
+      if (errors.length) throw new Error(`${c.what} the page failed:\n${errors.join('\n')}`);
+      said.push(c.what);
+    } finally {
+      await browser.close();
+    }
   }
+  return `${said.join(' and ')}: the game started and answered Start, silent, no channel waiting`;
 }
