@@ -1,5 +1,6 @@
-# The browser's build: the same game against SDL2, its image, font and mixer libraries and
-# SQLite built for WebAssembly by scripts/web-libs, linked into villa.js and villa.wasm.
+# The browser's build: the same game against SDL2, its image and font libraries and SQLite
+# built for WebAssembly by scripts/web-libs, linked into villa.js and villa.wasm. The sound is
+# the browser's own (web/lib/audio.js).
 # Tools, tests and content are not built here: scripts/web takes the bundles from a desktop
 # build and puts the site together.
 set(VILLA_WEB_PREFIX "" CACHE PATH "Where scripts/web-libs installed the web libraries")
@@ -27,7 +28,7 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${villa_web_fe
 add_library(villa_system_libraries INTERFACE)
 target_include_directories(villa_system_libraries INTERFACE
   ${VILLA_WEB_PREFIX}/include ${VILLA_WEB_PREFIX}/include/SDL2)
-foreach(lib SDL2_mixer SDL2_image SDL2_ttf freetype SDL2 sqlite3)
+foreach(lib SDL2_image SDL2_ttf freetype SDL2 sqlite3)
   target_link_libraries(villa_system_libraries INTERFACE ${VILLA_WEB_PREFIX}/lib/lib${lib}.a)
 endforeach()
 

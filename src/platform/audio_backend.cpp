@@ -1,7 +1,6 @@
 #include "platform/audio_backend.h"
 
 #include "platform/audio_null.h"
-#include "platform/audio_sdl.h"
 #include "platform/log.h"
 
 namespace engine {
@@ -9,7 +8,7 @@ namespace engine {
 std::shared_ptr<AudioBackend> makeAudioBackend(bool headless) {
     if (headless) return std::make_shared<NullAudioBackend>();
     std::string error;
-    if (auto device = SdlAudioBackend::open(&error)) return device;
+    if (auto device = openAudioDevice(&error)) return device;
     Log::write("audio: no sound device (" + error + "); the game runs without sound");
     return std::make_shared<NullAudioBackend>();
 }

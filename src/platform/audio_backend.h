@@ -58,4 +58,7 @@ protected:
 // or, when no device opens, the null backend after a log entry, so the game still runs.
 std::shared_ptr<AudioBackend> makeAudioBackend(bool headless);
 
+// The platform's sound device; none, with the reason in `error`, when there is none.
+std::shared_ptr<AudioBackend> openAudioDevice(std::string* error);
+
 }  // namespace engine

@@ -158,9 +158,9 @@ async function frames(url) {
     const f1 = await peek(page, () => window.villa.framesDrawn);
     const t1 = await taskTime();
     const c1 = await rendererCpu();
-    // The same with the sound suspended: what the music's mixing takes (SDL fills the
-    // browser's audio buffers from the page's main thread) apart from the game's own loop.
-    await peek(page, () => window.Module?.SDL2?.audioContext?.suspend());
+    // The same with the sound suspended: what the music takes apart from the game's own loop
+    // (the browser's audio thread mixes it; the page's main thread should have no part in it).
+    await peek(page, () => window.villa.sound.suspend());
     await sleep(1000);
     const t2 = await taskTime();
     const c2 = await rendererCpu();
@@ -242,8 +242,8 @@ Details:
   and one window were touched open and closed; the longest were ${longest}.
 - (w4) \`window.villa.framesDrawn\` before and after; the main thread's \`TaskDuration\` from the DevTools
   protocol's Performance metrics; the renderer's CPU time from \`SystemInfo.getProcessInfo\`. The terrace
-  plays its music: SDL mixes it on the page's main thread while the game's loop sleeps until its next
-  due time; "silent" is the same ten seconds with the page's audio context suspended.
+  plays its music: the browser's audio graph mixes it off the page's main thread while the game's loop
+  sleeps until its next due time; "silent" is the same ten seconds with the page's audio context suspended.
 `;
 
 let doc = fs.existsSync(opt.out) ? fs.readFileSync(opt.out, 'utf8') : '# Performance\n';

@@ -15,6 +15,7 @@ import { walkthrough, relaunchPlay } from './parts/plays.mjs';
 import { touchTest } from './parts/touch.mjs';
 import { offline } from './parts/offline.mjs';
 import { startTest } from './parts/start.mjs';
+import { sound } from './parts/sound.mjs';
 
 const tests = {
   walkthrough,
@@ -22,6 +23,7 @@ const tests = {
   touch: touchTest,
   offline,
   start: startTest,
+  sound,
 };
 
 const { values: opt } = parseArgs({

@@ -91,6 +91,7 @@
       if (title && villa.firstFrameAt === null) {
         villa.firstFrameAt = performance.now();
         mark('title');
+        Module['villaAudio'].titleShown();
         watchStart();
       }
     },
@@ -196,8 +197,7 @@
 
   // Browsers let a page make sound only after a gesture: the first tap starts it.
   function unlockSound() {
-    const sdl = Module['SDL2'];
-    if (sdl && sdl.audioContext && sdl.audioContext.state === 'suspended') sdl.audioContext.resume();
+    if (Module['villaAudio']) Module['villaAudio'].unlock();
   }
   function wake() {
     if (Module['calledRun'] && Module['_villa_wake']) Module['_villa_wake']();

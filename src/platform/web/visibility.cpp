@@ -13,26 +13,21 @@ std::function<engine::World*()>& currentWorld() {
     return *world;
 }
 
-// The sound goes with the page: SDL's audio context is suspended while the page is hidden and
+// The sound goes with the page (web/lib/audio.js): suspended while the page is hidden and
 // resumed on its return if it was playing (before the first tap it waits for that tap).
 // clang-format off
 EM_JS(void, villa_follow_visibility, (), {
-    var sound = function() { return Module['SDL2'] && Module['SDL2'].audioContext; };
-    var wasPlaying = false;
     var hidden = false;
     var hide = function() {
         if (hidden) return;
         hidden = true;
-        var ctx = sound();
-        wasPlaying = !!ctx && ctx.state === "running";
-        if (wasPlaying) ctx.suspend();
+        Module['villaAudio'].pageHidden();
         Module['_villa_page_hidden']();
     };
     var show = function() {
         if (!hidden) return;
         hidden = false;
-        var ctx = sound();
-        if (ctx && wasPlaying) ctx.resume();
+        Module['villaAudio'].pageShown();
         Module['_villa_page_shown']();
     };
     document.addEventListener("visibilitychange", function() {
