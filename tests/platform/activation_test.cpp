@@ -2,11 +2,13 @@
 // the walk does when their callbacks change the hierarchy under it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <set>
 #include <utility>
 
+#include "platform/registry.h"
 #include "platform/world.h"
 #include "support/test_world.h"
 
@@ -224,4 +226,70 @@ TEST(Activation, ChangesMadeByTheCallbacksDuringTheWalk) {
         EXPECT_EQ(withoutAwake(scope.seen), k.want);
         if (k.after) k.after(t);
     }
+}
+
+namespace {
+
+// Classes with and without turns of their own, as the engine tells them apart.
+class Plain : public Component {};
+class StartsOnly : public Component {
+public:
+    void Start() override {
+        if (journal) journal->push_back("starts:Start");
+    }
+};
+class UpdatesOnly : public Component {
+public:
+    void Update() override {
+        if (journal) journal->push_back("updates:Update");
+    }
+};
+class InheritsStart : public StartsOnly {};
+class KeepsItsStartPrivate : public Component {
+    void Start() override {}
+};
+const ClassRegistration<StartsOnly> startsOnlyReg("ActivationStartsOnly", "Component");
+
+static_assert(!detail::ownsStart<Plain>() && !detail::ownsUpdate<Plain>());
+static_assert(detail::ownsStart<StartsOnly>() && !detail::ownsUpdate<StartsOnly>());
+static_assert(!detail::ownsStart<UpdatesOnly>() && detail::ownsUpdate<UpdatesOnly>());
+static_assert(detail::ownsStart<InheritsStart>(), "a Start from a class in between is one");
+static_assert(detail::ownsStart<KeepsItsStartPrivate>(), "what cannot be seen from outside counts as there");
+
+class Driver : public Component {
+public:
+    std::function<void()> once;
+    void Update() override {
+        if (journal) journal->push_back("driver:Update");
+        if (auto f = std::exchange(once, nullptr)) f();
+    }
+};
+
+}  // namespace
+
+// Components shown by an earlier Update take their first turns in the frame after, whatever
+// turns their class has; one made from a scene still starts.
+TEST(Activation, ComponentsShownDuringAFrameStartInTheNextOne) {
+    TestWorld w;
+    JournalScope scope;
+    auto* driver = w->createObject("driver")->addComponent<Driver>();
+    auto* shown = w->createObject("shown");
+    shown->setActive(false);
+    shown->addComponent<StartsOnly>();
+    shown->addComponent<UpdatesOnly>();
+    shown->addComponent<Plain>();
+    w.frames(1);
+    scope.seen.clear();
+    driver->once = [shown] { shown->setActive(true); };
+    w.frames(1);
+    EXPECT_EQ(scope.seen, (Journal{"driver:Update"})) << "shown after its place in the frame: no turn yet";
+    scope.seen.clear();
+    w.frames(2);
+    EXPECT_EQ(scope.seen,
+              (Journal{"starts:Start", "driver:Update", "updates:Update", "driver:Update", "updates:Update"}));
+
+    scope.seen.clear();
+    w.load("One", R"({"objects":[{"name":"s","components":[{"type":"ActivationStartsOnly"}]}]})");
+    w.frames(2);
+    EXPECT_EQ(std::count(scope.seen.begin(), scope.seen.end(), "starts:Start"), 1);
 }
