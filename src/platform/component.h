@@ -4,6 +4,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -88,6 +89,13 @@ public:
         return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
     }
 
+    // Makes a component of class T. A class with neither a Start nor an Update of its own has
+    // no turn to take, and one without an Update none after its Start: it is never scheduled
+    // for them, so that a window shown with hundreds of pictures and hit zones under it pays
+    // nothing for their turns.
+    template <class T>
+    static std::shared_ptr<T> make();
+
 protected:
     // Set by a component whose Update changes nothing that is drawn, or says so itself through
     // World::drawingChanged when it does: a frame that runs only such Updates shows nothing new.
@@ -106,5 +114,32 @@ private:
     bool started_ = false;
     unsigned long long sequence_ = 0;  // creation order, the order of Start and Update
 };
+
+namespace detail {
+// The type of &T::Start names the class that declares the Start that T has: the engine's own
+// unless T, or a class between them, gives it one. One out of reach from here (not public, or
+// overloaded) counts as its own.
+template <class T>
+constexpr bool ownsStart() {
+    if constexpr (requires { &T::Start; }) return !std::is_same_v<decltype(&T::Start), void (Component::*)()>;
+    else return true;
+}
+template <class T>
+constexpr bool ownsUpdate() {
+    if constexpr (requires { &T::Update; }) return !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    else return true;
+}
+}  // namespace detail
+
+template <class T>
+std::shared_ptr<T> Component::make() {
+    auto c = std::make_shared<T>();
+    constexpr bool update = detail::ownsUpdate<T>();
+    // Only a class without either is taken out of the start-up turn: one that updates keeps it,
+    // so that its first Update comes in the frame it always did.
+    if constexpr (!detail::ownsStart<T>() && !update) c->started_ = true;
+    if constexpr (!update) c->updateDoesNothing_ = true;
+    return c;
+}
 
 }  // namespace engine

@@ -41,21 +41,54 @@ bool GameObject::isAttachedRoot() const {
     return false;
 }
 
+namespace {
+// What a walk down the hierarchy visits at one level: the list as it stood when the walk came
+// to it, so that callbacks changing the list neither skip nor repeat anything. The entries of
+// all the levels under way share one stack, which only grows and shrinks at its top as the
+// levels are entered and left: a walk through the whole scene allocates nothing once it has
+// grown.
+template <class T>
+class Visiting {
+public:
+    explicit Visiting(const std::vector<std::shared_ptr<T>>& list) : begin_(stack().size()) {
+        stack().insert(stack().end(), list.begin(), list.end());
+        end_ = stack().size();
+    }
+    ~Visiting() { stack().resize(begin_); }
+    Visiting(const Visiting&) = delete;
+    Visiting& operator=(const Visiting&) = delete;
+
+    size_t size() const { return end_ - begin_; }
+    // Kept alive by its entry until this level is left, wherever the stack has moved meanwhile.
+    T* operator[](size_t i) const { return stack()[begin_ + i].get(); }
+
+private:
+    static std::vector<std::shared_ptr<T>>& stack() {
+        thread_local std::vector<std::shared_ptr<T>> entries;
+        return entries;
+    }
+    size_t begin_, end_;
+};
+}  // namespace
+
 void GameObject::refreshActive(bool parentActive) {
     bool now = parentActive && activeSelf_ && !destroyed_;
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     auto self = shared_from_this();  // keeps this alive while callbacks run
     if (now) {
-        auto comps = components_;
-        for (auto& c : comps)
-            if (!c->isDestroyed() && activeInHierarchy_) world_->componentActivated(c.get());
+        if (!components_.empty()) {
+            Visiting<Component> comps(components_);
+            for (size_t i = 0; i < comps.size(); ++i)
+                if (!comps[i]->isDestroyed() && activeInHierarchy_) world_->componentActivated(comps[i]);
+        }
     } else {
         world_->objectDeactivated(this);
     }
-    auto kids = children_;
-    for (auto& k : kids)
-        if (k->parent_ == this) k->refreshActive(activeInHierarchy_);
+    if (children_.empty()) return;
+    Visiting<GameObject> kids(children_);
+    for (size_t i = 0; i < kids.size(); ++i)
+        if (kids[i]->parent_ == this) kids[i]->refreshActive(activeInHierarchy_);
 }
 
 GameObject* GameObject::child(int index) const {

@@ -137,7 +137,7 @@ namespace engine {
 
 template <class T>
 T* GameObject::addComponent() {
-    return static_cast<T*>(attach(std::make_shared<T>()));
+    return static_cast<T*>(attach(Component::make<T>()));
 }
 
 template <class T>

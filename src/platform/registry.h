@@ -17,6 +17,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/component.h"
 #include "platform/field_codec.h"
 #include "platform/value.h"
 
@@ -248,7 +249,7 @@ struct ClassRegistration {
             name, baseName, typeid(T),
             [] {
                 if constexpr (std::is_abstract_v<T>) return std::shared_ptr<Component>();
-                else return std::static_pointer_cast<Component>(std::make_shared<T>());
+                else return std::static_pointer_cast<Component>(Component::make<T>());
             },
             TypeCheck::of<T>());
         if (bind) {
