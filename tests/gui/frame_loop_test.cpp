@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "platform/frame_loop.h"
@@ -43,6 +44,24 @@ protected:
         SDL_PushEvent(&quit);
     }
 
+    // Runs the loop with `frame` while another thread posts work to the world after 300 ms; a
+    // loop that never wakes is closed after a while, for the test to fail, not hang.
+    int runWokenAfterAWhile(std::function<void(double)> frame) {
+        std::atomic<bool> ended{false};
+        auto post = world->poster();
+        std::thread poster([&ended, post] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            post([] {});
+            for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (!ended) pushQuit();
+        });
+        const int status =
+            engine::runFrameLoop(window, {[this]() -> engine::World& { return *world; }, std::move(frame)});
+        ended = true;
+        poster.join();
+        return status;
+    }
+
     DummyVideo video;
     testing_support::TestWorld world;
     engine::SdlWindow window;
@@ -78,15 +97,6 @@ TEST_F(FrameLoopTest, AStallIsOneLongestStepAndClosingTheWindowEndsTheLoop) {
 TEST_F(FrameLoopTest, AnIdleLoopSleepsUntilPostedWorkWakesIt) {
     std::vector<double> steps;
     bool woken = false;
-    std::atomic<bool> ended{false};
-    auto post = world->poster();
-    std::thread poster([&ended, post] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        post([] {});
-        // A loop that never wakes is closed after a while, for the test to fail, not hang.
-        for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!ended) pushQuit();
-    });
     auto frame = [&](double seconds) {
         steps.push_back(seconds);
         world->frame(seconds, seconds);
@@ -95,9 +105,7 @@ TEST_F(FrameLoopTest, AnIdleLoopSleepsUntilPostedWorkWakesIt) {
             pushQuit();
         }
     };
-    const int status = engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
-    ended = true;
-    poster.join();
+    const int status = runWokenAfterAWhile(frame);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(woken) << "the posted work ran in a frame that stepped over the sleep";
     EXPECT_LE(steps.size(), 6u) << "the loop slept instead of running frames while nothing was due";
@@ -123,22 +131,12 @@ TEST_F(FrameLoopTest, AnIdleLoopMakesThePicturesShownSoonThenSleepsAgain) {
     world->showSoon(windows);
 
     std::vector<double> steps;
-    std::atomic<bool> ended{false};
-    auto post = world->poster();
-    std::thread poster([&ended, post] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        post([] {});
-        for (int i = 0; i < 100 && !ended; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        if (!ended) pushQuit();
-    });
     auto frame = [&](double seconds) {
         steps.push_back(seconds);
         world->frame(seconds, seconds);
         if (steps.size() > 1 && seconds >= 0.2) pushQuit();
     };
-    engine::runFrameLoop(window, {[&]() -> engine::World& { return *world; }, frame});
-    ended = true;
-    poster.join();
+    runWokenAfterAWhile(frame);
     // A frame, the one after it, a turn for each picture, the one that finds none left, the wake-up.
     EXPECT_LE(steps.size(), 8u) << "the loop kept turning once the pictures were made";
     EXPECT_FALSE(window.prepareAhead(*world)) << "the loop slept before it had made the pictures";
