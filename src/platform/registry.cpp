@@ -9,9 +9,7 @@ void ClassInfo::bind() const {
     std::call_once(bound_, [this] {
         // Every ClassInfo is made by the registry as a mutable object; only the look-ups see it const.
         auto& self = const_cast<ClassInfo&>(*this);
-        auto binding = std::move(self.bindLater);
-        self.bindLater = nullptr;
-        if (binding) binding(self);
+        if (self.bindThrough && self.binding) self.bindThrough(self, self.binding);
     });
 }
 
@@ -52,16 +50,17 @@ Registry& Registry::instance() {
     return r;
 }
 
-ClassInfo& Registry::declare(std::string name, std::string baseName, std::type_index type,
-                             std::function<std::shared_ptr<Component>()> create, TypeCheck check) {
+ClassInfo& Registry::declare(const char* name, const char* baseName, const ClassHooks& hooks, ErasedBinding binding) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
-    info->baseName = std::move(baseName);
-    info->create = std::move(create);
-    info->type = std::move(check);
+    info->baseName = baseName;
+    info->create = hooks.create;
+    info->type = hooks.check;
+    info->bindThrough = hooks.bind;
+    info->binding = binding;
     ClassInfo& ref = *info;
-    byName_[name] = std::move(info);
-    byType_.insert_or_assign(type, &ref);
+    byName_[ref.name] = std::move(info);
+    byType_.insert_or_assign(std::type_index(*hooks.type), &ref);
     linked_ = false;
     return ref;
 }

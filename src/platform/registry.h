@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/component.h"
@@ -24,6 +25,7 @@
 namespace engine {
 
 class Component;
+struct ClassInfo;
 
 struct MethodInfo {
     std::string name;
@@ -43,38 +45,62 @@ struct PropertyInfo {
 // Asks of two classes known only at run time whether one derives from the other: a pointer
 // to the class thrown is caught by a handler for a pointer to any of its public bases.
 struct TypeCheck {
-    std::function<void()> throwPointer;  // throws a null pointer to the class
-    std::function<bool(const std::function<void()>&)>
-        catchesPointer;  // whether that throw is caught as one to this class
+    using Thrower = void (*)();
+    Thrower throwPointer = nullptr;             // throws a null pointer to the class
+    bool (*catchesPointer)(Thrower) = nullptr;  // whether that throw is caught as one to this class
 
     template <class T>
-    static TypeCheck of() {
-        return {[] { throw static_cast<T*>(nullptr); },
-                [](const std::function<void()>& thrower) {
-                    try {
-                        thrower();
-                    } catch (T*) {
-                        return true;
-                    } catch (...) {
-                        return false;
-                    }
-                    return false;
-                }};
+    static constexpr TypeCheck of() {
+        return {&throwPointerTo<T>, &catchesPointerTo<T>};
     }
+
+private:
+    template <class T>
+    [[noreturn]] static void throwPointerTo() {
+        throw static_cast<T*>(nullptr);
+    }
+    template <class T>
+    static bool catchesPointerTo(Thrower thrower) {
+        try {
+            thrower();
+        } catch (T*) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+        return false;
+    }
+};
+
+using ClassFactory = std::shared_ptr<Component> (*)();
+// A class's binding function, its type forgotten until the class's own code calls it.
+using ErasedBinding = void (*)();
+
+// What the registry needs of a C++ class: constants, made at compile time, so that the hundreds
+// of registrations before main run none of the class's own code.
+struct ClassHooks {
+    const std::type_info* type;
+    ClassFactory create;  // null for an abstract class
+    TypeCheck check;
+    void (*bind)(ClassInfo&, ErasedBinding);  // runs the class's binding function on its builder
+
+    template <class T>
+    static constexpr ClassHooks of();
 };
 
 struct ClassInfo {
     std::string name;
     std::string baseName;
     const ClassInfo* base = nullptr;
-    std::function<std::shared_ptr<Component>()> create;
+    ClassFactory create = nullptr;
     TypeCheck type;
     std::map<std::string, MethodInfo, std::less<>> methods;
     std::map<std::string, PropertyInfo, std::less<>> properties;
     // Fills `methods` and `properties` the first time the class is asked about them. The
     // game registers hundreds of classes before main, and a phone's browser compiles each
     // class's binding code when it first runs: most classes are not met before the title.
-    std::function<void(ClassInfo&)> bindLater;
+    void (*bindThrough)(ClassInfo&, ErasedBinding) = nullptr;
+    ErasedBinding binding = nullptr;
 
     // Runs the pending binding, once; every look-up below does it for each class it reads.
     void bind() const;
@@ -96,8 +122,9 @@ class Registry {
 public:
     // The game's classes; a registry of its own serves a test of faulty registrations.
     static Registry& instance();
-    ClassInfo& declare(std::string name, std::string baseName, std::type_index type,
-                       std::function<std::shared_ptr<Component>()> create, TypeCheck check = {});
+    // The class's binding function, if any, runs on the first look-up of its operations.
+    ClassInfo& declare(const char* name, const char* baseName, const ClassHooks& hooks,
+                       ErasedBinding binding = nullptr);
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
@@ -243,21 +270,25 @@ private:
 };
 
 template <class T>
+constexpr ClassHooks ClassHooks::of() {
+    ClassFactory create = nullptr;
+    if constexpr (!std::is_abstract_v<T>)
+        create = [] { return std::static_pointer_cast<Component>(Component::make<T>()); };
+    return {&typeid(T), create, TypeCheck::of<T>(), [](ClassInfo& info, ErasedBinding binding) {
+                ClassBuilder<T> builder(info);
+                reinterpret_cast<void (*)(ClassBuilder<T>&)>(binding)(builder);
+            }};
+}
+
+template <class T>
+inline constexpr ClassHooks kClassHooks = ClassHooks::of<T>();
+
+// Registers class T before main. The binding is a function (a lambda that captures nothing,
+// `[](auto& c) {...}`), so that registering copies pointers and nothing more.
+template <class T>
 struct ClassRegistration {
-    ClassRegistration(const char* name, const char* baseName, std::function<void(ClassBuilder<T>&)> bind = {}) {
-        ClassInfo& info = Registry::instance().declare(
-            name, baseName, typeid(T),
-            [] {
-                if constexpr (std::is_abstract_v<T>) return std::shared_ptr<Component>();
-                else return std::static_pointer_cast<Component>(Component::make<T>());
-            },
-            TypeCheck::of<T>());
-        if (bind) {
-            info.bindLater = [bind = std::move(bind)](ClassInfo& self) {
-                ClassBuilder<T> b(self);
-                bind(b);
-            };
-        }
+    ClassRegistration(const char* name, const char* baseName, void (*bind)(ClassBuilder<T>&) = nullptr) {
+        Registry::instance().declare(name, baseName, kClassHooks<T>, reinterpret_cast<ErasedBinding>(bind));
     }
 };
 

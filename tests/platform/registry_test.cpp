@@ -46,6 +46,13 @@ const ClassRegistration<Derived> derivedReg("RegDerived", "RegBase", [](auto& c)
 const ClassRegistration<Installer> installerReg("RegInstaller", "Component",
                                                 [](auto& c) { c.field("screen", &Installer::screen); });
 
+// A class the scene files may name but nothing can make.
+class Abstract : public Component {
+public:
+    virtual void Act() = 0;
+};
+const ClassRegistration<Abstract> abstractReg("RegAbstract", "Component");
+
 // Classes whose bindings count how often they ran: no test but the one below looks them up.
 int lazyBaseBinds = 0;
 int lazyDerivedBinds = 0;
@@ -97,6 +104,16 @@ TEST(Registry, PropertiesByName) {
     EXPECT_EQ(o->getComponentByClassName("RegBase"), nullptr) << "the exact class name only";
 }
 
+TEST(Registry, AnAbstractClassIsFoundButNeverMade) {
+    TestWorld w;
+    auto* o = w->createObject("o");
+    const ClassInfo* info = Registry::instance().find("RegAbstract");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isA("RegAbstract"));
+    EXPECT_EQ(o->addComponent("RegAbstract"), nullptr);
+    EXPECT_EQ(o->getComponentByClassName("RegAbstract"), nullptr);
+}
+
 // Classes for a registry of the test's own, where registrations may be wrong on purpose.
 class Unrelated : public Component {};
 class Grandchild : public Derived {};
@@ -105,8 +122,7 @@ TEST(Registry, EveryFaultyBaseIsFoundAndNamed) {
     struct Entry {
         const char* name;
         const char* base;
-        std::type_index type;
-        TypeCheck check;
+        const ClassHooks& hooks;
     };
     struct Case {
         const char* what;
@@ -114,34 +130,25 @@ TEST(Registry, EveryFaultyBaseIsFoundAndNamed) {
         std::string problem;  // empty: nothing wrong
     } cases[] = {
         {"a chain down to the root",
-         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()},
-          {"D", "B", typeid(Derived), TypeCheck::of<Derived>()},
-          {"G", "D", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
+         {{"B", "Component", kClassHooks<Base>}, {"D", "B", kClassHooks<Derived>}, {"G", "D", kClassHooks<Grandchild>}},
          ""},
         {"a base two steps up counts as a base",
-         {{"B", "Component", typeid(Base), TypeCheck::of<Base>()},
-          {"G", "B", typeid(Grandchild), TypeCheck::of<Grandchild>()}},
+         {{"B", "Component", kClassHooks<Base>}, {"G", "B", kClassHooks<Grandchild>}},
          ""},
-        {"a misspelt base",
-         {{"D", "Bsae", typeid(Derived), TypeCheck::of<Derived>()}},
-         "\"Bsae\", which is not registered"},
-        {"itself as its base", {{"D", "D", typeid(Derived), TypeCheck::of<Derived>()}}, "names itself"},
-        {"a circle",
-         {{"B", "D", typeid(Base), TypeCheck::of<Base>()}, {"D", "B", typeid(Derived), TypeCheck::of<Derived>()}},
-         "circle"},
+        {"a misspelt base", {{"D", "Bsae", kClassHooks<Derived>}}, "\"Bsae\", which is not registered"},
+        {"itself as its base", {{"D", "D", kClassHooks<Derived>}}, "names itself"},
+        {"a circle", {{"B", "D", kClassHooks<Base>}, {"D", "B", kClassHooks<Derived>}}, "circle"},
         {"a base the C++ type does not derive from",
-         {{"U", "Component", typeid(Unrelated), TypeCheck::of<Unrelated>()},
-          {"D", "U", typeid(Derived), TypeCheck::of<Derived>()}},
+         {{"U", "Component", kClassHooks<Unrelated>}, {"D", "U", kClassHooks<Derived>}},
          "its C++ type does not derive from it"},
         {"a base above the C++ type",
-         {{"G", "Component", typeid(Grandchild), TypeCheck::of<Grandchild>()},
-          {"B", "G", typeid(Base), TypeCheck::of<Base>()}},
+         {{"G", "Component", kClassHooks<Grandchild>}, {"B", "G", kClassHooks<Base>}},
          "class \"B\" is registered with the base class \"G\""},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.what);
         Registry r;
-        for (auto& e : c.entries) r.declare(e.name, e.base, e.type, {}, e.check);
+        for (auto& e : c.entries) r.declare(e.name, e.base, e.hooks);
         auto problems = r.verify();
         if (c.problem.empty()) {
             EXPECT_TRUE(problems.empty()) << problems.front();
@@ -236,6 +243,8 @@ TEST(SceneFiles, FaultsNameTheFileAndThePlace) {
          "RegDerived.count: expected a number", true},
         {R"({"objects":[{"name":"a","components":[{"type":"RegDerived","target":"/nowhere"}]}]})",
          "no object at \"/nowhere\"", true},
+        {R"({"objects":[{"name":"a","components":[{"type":"RegAbstract"}]}]})",
+         "unknown component class \"RegAbstract\"", true},
         {R"({"objects":[{"name":"a","include":"Absent"}]})", "included file \"Absent\" does not exist", true},
         // Found by fuzzing: values of the wrong kind where the loader reads flags and names.
         {R"({"objects":[{"name":"a","stretch":[{"type":"Image"}]}]})", "Bad: a: \"stretch\" must be true or false",
