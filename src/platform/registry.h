@@ -122,7 +122,8 @@ class Registry {
 public:
     // The game's classes; a registry of its own serves a test of faulty registrations.
     static Registry& instance();
-    // The class's binding function, if any, runs on the first look-up of its operations.
+    // `binding`, if any, is the class's function of a ClassBuilder of the class `hooks` were
+    // made for (ClassRegistration pairs them); it runs on the first look-up of its operations.
     ClassInfo& declare(const char* name, const char* baseName, const ClassHooks& hooks,
                        ErasedBinding binding = nullptr);
     const ClassInfo* find(std::string_view name) const;

@@ -1,7 +1,8 @@
 // Operations and properties called by name, the scene file loader and the bindings.
 #include <gtest/gtest.h>
 
-#include <typeindex>
+#include <atomic>
+#include <thread>
 
 #include "platform/registry.h"
 #include "platform/scene_loader.h"
@@ -178,6 +179,36 @@ TEST(Registry, BindsEachClassOnFirstLookUpOnly) {
     EXPECT_EQ(derived->findMethod("Missing"), nullptr);
     EXPECT_EQ(lazyBaseBinds, 1);
     EXPECT_EQ(lazyDerivedBinds, 1);
+}
+
+// Two threads asking about a class no one has asked about yet: its binding runs once, and
+// both see what it bound.
+std::atomic<int> racedBinds = 0;
+class Raced : public Component {
+public:
+    int level = 0;
+};
+const ClassRegistration<Raced> racedReg("RegRaced", "Component", [](auto& c) {
+    ++racedBinds;
+    c.field("level", &Raced::level);
+});
+
+TEST(Registry, BindsOnceUnderLookUpsFromTwoThreads) {
+    const ClassInfo* raced = Registry::instance().find("RegRaced");
+    ASSERT_NE(raced, nullptr);
+    std::atomic<bool> go = false;
+    const PropertyInfo* seen[2] = {};
+    std::thread threads[2];
+    for (int i = 0; i < 2; ++i)
+        threads[i] = std::thread([&, i] {
+            while (!go) std::this_thread::yield();
+            seen[i] = raced->findProperty("level");
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+    EXPECT_EQ(racedBinds, 1);
+    ASSERT_NE(seen[0], nullptr);
+    EXPECT_EQ(seen[0], seen[1]);
 }
 
 // Every class of the game inherits what the base it names offers.
