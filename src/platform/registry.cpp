@@ -50,7 +50,7 @@ Registry& Registry::instance() {
     return r;
 }
 
-ClassInfo& Registry::declare(const char* name, const char* baseName, const ClassHooks& hooks, ErasedBinding binding) {
+void Registry::declare(const char* name, const char* baseName, const ClassHooks& hooks, ErasedBinding binding) {
     auto info = std::make_unique<ClassInfo>();
     info->name = name;
     info->baseName = baseName;
@@ -58,11 +58,10 @@ ClassInfo& Registry::declare(const char* name, const char* baseName, const Class
     info->type = hooks.check;
     info->bindThrough = hooks.bind;
     info->binding = binding;
-    ClassInfo& ref = *info;
-    byName_[ref.name] = std::move(info);
-    byType_.insert_or_assign(std::type_index(*hooks.type), &ref);
+    ClassInfo* declared = info.get();
+    byType_.insert_or_assign(std::type_index(*hooks.type), declared);
+    byName_[declared->name] = std::move(info);
     linked_ = false;
-    return ref;
 }
 
 void Registry::link() const {

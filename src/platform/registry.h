@@ -124,8 +124,7 @@ public:
     static Registry& instance();
     // `binding`, if any, is the class's function of a ClassBuilder of the class `hooks` were
     // made for (ClassRegistration pairs them); it runs on the first look-up of its operations.
-    ClassInfo& declare(const char* name, const char* baseName, const ClassHooks& hooks,
-                       ErasedBinding binding = nullptr);
+    void declare(const char* name, const char* baseName, const ClassHooks& hooks, ErasedBinding binding = nullptr);
     const ClassInfo* find(std::string_view name) const;
     const ClassInfo* find(std::type_index type) const;
     std::vector<std::string> names() const;
