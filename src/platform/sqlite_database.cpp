@@ -57,7 +57,9 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The phone's build leaves out SQLite's own start-up check on every call: it starts here.
+    int rc = sqlite3_initialize();
+    if (rc == SQLITE_OK) rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         lastFailure_ = {db ? sqlite3_extended_errcode(db) : rc,
                         db ? sqlite3_system_errno(db) : 0,
@@ -69,6 +71,11 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, int busyTimeou
     }
     db_ = db;
     sqlite3_busy_timeout(db_, busyTimeoutMilliseconds);
+    // The phone's SQLite is built to take a double-quoted word only as a name, never as a
+    // string: the desktop's connection reads the game's SQL the same way, so what works here
+    // works there.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     auto modes = Query<JournalMode>(std::string("PRAGMA journal_mode=") + kJournalMode);
     if (!modes.empty() && modes.front().journal_mode != kJournalMode)
         engine::Log::write(std::string("SqliteDatabase/Open: （例外・通常）") + kJournalModeName +

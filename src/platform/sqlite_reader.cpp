@@ -16,7 +16,9 @@ void SqliteReader::reset() {
 
 bool SqliteReader::ready() {
     if (statement_) return true;
-    if (sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    // The phone's build leaves out SQLite's own start-up check on every call: it starts here.
+    if (sqlite3_initialize() == SQLITE_OK &&
+        sqlite3_open_v2(file_.string().c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(db_, busyTimeoutMilliseconds_);
         if (sqlite3_prepare_v2(db_, sql_.c_str(), static_cast<int>(sql_.size()), &statement_, nullptr) == SQLITE_OK)
             return true;

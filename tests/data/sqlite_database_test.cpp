@@ -164,6 +164,15 @@ TEST_F(SqliteDatabaseTest, AFailingStatementIsLoggedAndSkipped) {
     EXPECT_EQ(probeCount(), 1u);
 }
 
+TEST_F(SqliteDatabaseTest, ADoubleQuotedWordIsANameNeverAString) {
+    LogCapture log;
+    db->Execute("INSERT INTO Probe (label) VALUES (\"text\")");
+    EXPECT_TRUE(log.contains("no such column: text"));
+    EXPECT_EQ(probeCount(), 0u);
+    db->Execute("INSERT INTO Probe (\"label\") VALUES ('text')");
+    EXPECT_EQ(db->Query<Probe>("SELECT label FROM Probe").at(0).label, "text");
+}
+
 TEST_F(SqliteDatabaseTest, DropTableRemovesTheTableAndToleratesItsAbsence) {
     db->Execute("INSERT INTO Probe (label) VALUES (?)", "x");
     LogCapture log;
