@@ -49,8 +49,8 @@ public:
     };
     TextBlock layout(const DrawCommand& text);
 
-    // Names the pictures that frames to come may draw (the windows a tap may open), most
-    // wanted first, in place of those named before. They are made ahead by `prepareNext`.
+    // Names the pictures that frames to come may draw (the pages a slide brings, the windows a
+    // tap may open), most wanted first, in place of those named before. They are made ahead by `prepareNext`.
     void expect(std::vector<std::string> sprites);
     // Decodes the next expected picture that is not kept yet, if the budget has room to spare
     // for it: what frames drew is never let go for it, and it is the first to go when a drawn
@@ -65,9 +65,15 @@ public:
 
     // A room screen with its item box is some 11 MB of pixels, the busiest page and an open
     // window a few more; what one frame draws is kept whatever it costs, so the budget only
-    // decides how much of the screens left behind stays decoded. Half a minute unseen and a
-    // picture goes anyway.
+    // decides how much of the screens left behind, and of those made ahead, stays decoded.
+    // The desktop keeps the process small; a phone's GPU holds the textures, with room for the
+    // two pages beside the one shown and its windows. Half a minute unseen and a picture goes
+    // anyway.
+#ifdef __EMSCRIPTEN__
+    static constexpr FrameLruLimits kPictureLimits{64u << 20, 1800};
+#else
     static constexpr FrameLruLimits kPictureLimits{16u << 20, 1800};
+#endif
     static constexpr FrameLruLimits kTextLimits{2u << 20, 600};
 
 private:

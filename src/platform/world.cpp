@@ -400,7 +400,7 @@ void World::performSceneLoad() {
         return;
     }
     clearScene();
-    showSoon(nullptr);
+    showSoon({});
     ++sceneGeneration_;
     sceneName_ = name;
     loader.install(built);
@@ -610,17 +610,18 @@ void collectPictures(const GameObject& o, DrawList& scratch, std::vector<std::st
 }
 }  // namespace
 
-void World::showSoon(GameObject* objects) {
-    shownSoon_ = objects ? objects->weak_from_this() : std::weak_ptr<GameObject>();
+void World::showSoon(const std::vector<GameObject*>& objects) {
+    shownSoon_.clear();
+    for (GameObject* o : objects)
+        if (o) shownSoon_.push_back(o->weak_from_this());
     shownSoonVersion_ = nextShownSoonVersion();
 }
 
 std::vector<std::string> World::picturesShownSoon() const {
     std::vector<std::string> out;
-    if (auto objects = shownSoon_.lock()) {
-        DrawList scratch;
-        collectPictures(*objects, scratch, out);
-    }
+    DrawList scratch;
+    for (auto& named : shownSoon_)
+        if (auto objects = named.lock()) collectPictures(*objects, scratch, out);
     return out;
 }
 

@@ -47,14 +47,29 @@ struct ShownSoonTest : ::testing::Test {
 
 TEST_F(ShownSoonTest, TheNamedHiddenObjectsGiveTheirPicturesInDrawingOrderEachOnce) {
     EXPECT_TRUE(w->picturesShownSoon().empty());
-    w->showSoon(windows);
+    w->showSoon({windows});
     EXPECT_EQ(w->picturesShownSoon(), (std::vector<std::string>{"w_table", "item_cork", "w_chair"}));
 }
 
+// The screen beside first, then the windows: named objects give theirs in the order named, and
+// a picture both draw comes once, where it came first. Objects gone since are passed over.
+TEST_F(ShownSoonTest, SeveralNamedObjectsGiveTheirPicturesInTheOrderNamed) {
+    auto* beside = w->createObject("Beside");
+    picture("sea", beside, "b_sea");
+    picture("cork", beside, "item_cork");
+    auto* gone = w->createObject("Gone");
+    picture("boat", gone, "boat");
+    w.frames(1);
+    w->showSoon({beside, gone, nullptr, windows});
+    w->destroy(gone);
+    w.frames(1);
+    EXPECT_EQ(w->picturesShownSoon(), (std::vector<std::string>{"b_sea", "item_cork", "w_table", "w_chair"}));
+}
+
 TEST_F(ShownSoonTest, OtherObjectsOrANewSceneReplaceThem) {
-    w->showSoon(windows);
+    w->showSoon({windows});
     const auto first = w->shownSoonVersion();
-    w->showSoon(others);
+    w->showSoon({others});
     EXPECT_NE(w->shownSoonVersion(), first);
     EXPECT_EQ(w->picturesShownSoon(), std::vector<std::string>{"bg"});
 
@@ -63,7 +78,7 @@ TEST_F(ShownSoonTest, OtherObjectsOrANewSceneReplaceThem) {
     w.frames(1);
     EXPECT_TRUE(w->picturesShownSoon().empty());
 
-    w->showSoon(windows);
+    w->showSoon({windows});
     const auto named = w->shownSoonVersion();
     w.load("Next", R"({"objects": [{"name": "x", "components": [{"type": "Image", "sprite": "x"}]}]})");
     EXPECT_NE(w->shownSoonVersion(), named);
@@ -72,8 +87,8 @@ TEST_F(ShownSoonTest, OtherObjectsOrANewSceneReplaceThem) {
 
 TEST(ShownSoon, AnotherWorldIsNeverTakenForTheOneBefore) {
     TestWorld a, b;
-    a->showSoon(nullptr);
-    b->showSoon(nullptr);
+    a->showSoon({});
+    b->showSoon({});
     EXPECT_NE(a->shownSoonVersion(), b->shownSoonVersion());
 }
 

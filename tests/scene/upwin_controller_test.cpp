@@ -97,6 +97,25 @@ TEST_F(UpwinTest, StartUpFillsTheMembersHidesTheLayerAndRunsWhatWasQueuedOnce) {
     EXPECT_EQ(ran, (Names{"a", "b"})) << "nothing queued after the start-up is ever called";
 }
 
+// What the next tap on a screen may show, for the frames to make ahead: the pages a slide
+// brings first (the next, then the one before), then the windows of the screen in view.
+TEST_F(UpwinTest, TheCurrentScreenNamesThePagesBesideItThenItsWindowsAsShownSoon) {
+    auto* snap = s.screen->addComponent<engine::ScrollSnap>();
+    snap->wrapAround = true;
+    auto picture = [&](const std::string& sprite, engine::GameObject* parent) {
+        s.holder(sprite, parent)->addComponent<engine::Image>()->sprite = sprite;
+    };
+    for (const char* area : {"A", "C", "D"}) {
+        picture(std::string("page_") + area, s.pages->findChild(area));
+        picture(std::string("window_") + area, s.container(area));
+    }
+    s.start("A");
+    EXPECT_EQ(s.w->picturesShownSoon(), (Names{"page_C", "page_D", "window_A"}));
+    snap->GoToScreen(1);
+    stack().setCurrentScreen("C");
+    EXPECT_EQ(s.w->picturesShownSoon(), (Names{"page_D", "page_A", "window_C"}));
+}
+
 TEST(UpwinStartUp, MissingLayerAndChildrenAreLogged) {
     AreaScene s{{}};
     s.upwin->UpWindow = nullptr;
