@@ -24,6 +24,7 @@ namespace engine {
 
 class TweenManager;
 class DrawList;
+struct DrawCommand;
 
 class World {
 public:
@@ -142,10 +143,10 @@ public:
     // before; none: nothing. A frame loop makes those pictures ahead while nothing moves, so
     // that the frame showing them only draws. A scene load forgets them.
     void showSoon(const std::vector<GameObject*>& objects);
-    // The pictures the named objects draw, hidden or off screen as they are: those of every
-    // object that is itself active, object after object as named, in drawing order within each,
-    // each picture once.
-    std::vector<std::string> picturesShownSoon() const;
+    // What the named objects draw, hidden or off screen as they are: the pictures and texts of
+    // every object that is itself active, object after object as named, in drawing order within
+    // each, each picture once.
+    std::vector<DrawCommand> drawnSoon() const;
     // Changes (across worlds too) whenever other objects are named.
     unsigned long long shownSoonVersion() const { return shownSoonVersion_; }
 

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "data/singleton.h"
+#include "platform/draw_list.h"
 #include "platform/registry.h"
 #include "scene/area_scene_fixture.h"
 #include "scene/room_feedback.h"
@@ -109,11 +110,16 @@ TEST_F(UpwinTest, TheCurrentScreenNamesThePagesBesideItThenItsWindowsAsShownSoon
         picture(std::string("page_") + area, s.pages->findChild(area));
         picture(std::string("window_") + area, s.container(area));
     }
+    auto picturesShownSoon = [&] {
+        Names out;
+        for (const auto& c : s.w->drawnSoon()) out.push_back(c.sprite);
+        return out;
+    };
     s.start("A");
-    EXPECT_EQ(s.w->picturesShownSoon(), (Names{"page_C", "page_D", "window_A"}));
+    EXPECT_EQ(picturesShownSoon(), (Names{"page_C", "page_D", "window_A"}));
     snap->GoToScreen(1);
     stack().setCurrentScreen("C");
-    EXPECT_EQ(s.w->picturesShownSoon(), (Names{"page_D", "page_A", "window_C"}));
+    EXPECT_EQ(picturesShownSoon(), (Names{"page_D", "page_A", "window_C"}));
 }
 
 TEST(UpwinStartUp, MissingLayerAndChildrenAreLogged) {
