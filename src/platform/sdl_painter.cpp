@@ -98,26 +98,51 @@ SDL_Texture* SdlPainter::decode(const std::string& sprite, std::string_view byte
     return tex;
 }
 
-void SdlPainter::expect(std::vector<std::string> sprites) {
-    expected_ = std::move(sprites);
+void SdlPainter::expect(std::vector<DrawCommand> commands) {
+    expected_ = std::move(commands);
     nextExpected_ = 0;
 }
 
 bool SdlPainter::prepareNext() {
     while (nextExpected_ < expected_.size()) {
-        const std::string& sprite = expected_[nextExpected_++];
-        if (textures_.contains(sprite) || missing_.count(sprite)) continue;
-        auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
-        auto size = bytes ? pngSize(*bytes) : std::nullopt;
-        // Only the texture has to fit: the decoded copy beside it lives for this call alone, and
-        // nothing else is made meanwhile. What does not fit waits for the frame that draws it.
-        if (size && !textures_.fits(pixelBytes(size->width, size->height))) continue;
-        SDL_Texture* tex = decode(sprite, bytes.value_or(std::string_view()));
-        if (!tex) continue;
-        textures_.insertAhead(sprite, tex, pixelBytes(tex));
-        return true;
+        const DrawCommand& c = expected_[nextExpected_++];
+        if (c.kind == DrawCommand::Kind::Sprite ? preparePicture(c.sprite)
+                                                : c.kind == DrawCommand::Kind::Text && prepareText(c))
+            return true;
     }
     return false;
+}
+
+bool SdlPainter::preparePicture(const std::string& sprite) {
+    if (textures_.contains(sprite) || missing_.count(sprite)) return false;
+    auto bytes = bundle_ ? bundle_->bytes(sprite) : std::nullopt;
+    auto size = bytes ? pngSize(*bytes) : std::nullopt;
+    // Only the texture has to fit: the decoded copy beside it lives for this call alone, and
+    // nothing else is made meanwhile. What does not fit waits for the frame that draws it.
+    if (size && !textures_.fits(pixelBytes(size->width, size->height))) return false;
+    SDL_Texture* tex = decode(sprite, bytes.value_or(std::string_view()));
+    if (!tex) return false;
+    textures_.insertAhead(sprite, tex, pixelBytes(tex));
+    return true;
+}
+
+// The face is opened at the text's size too, which is most of what setting a text costs the
+// first time.
+bool SdlPainter::prepareText(const DrawCommand& c) {
+    const Setting s = settingOf(c);
+    if (!s.font) return false;
+    TextKey k = textKey(c, s);
+    if (texts_.contains(k)) return false;
+    SDL_Texture* tex = renderText(k.lines, s, c.color, c.align);
+    if (!tex) return false;
+    ++textsSet_;
+    const std::size_t bytes = pixelBytes(tex);
+    if (!texts_.fits(bytes)) {
+        SDL_DestroyTexture(tex);
+        return false;
+    }
+    texts_.insertAhead(k, tex, bytes);
+    return true;
 }
 
 void SdlPainter::setPixelScale(float scale) { scale_ = scale > 0 ? scale : 1; }
@@ -291,22 +316,26 @@ void SdlPainter::drawQuad(const DrawCommand& c, SDL_Texture* tex) {
                       c.flipX ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
 }
 
+SdlPainter::TextKey SdlPainter::textKey(const DrawCommand& c, const Setting& s) {
+    const SDL_Color col = toSdl(c.color);
+    const unsigned colour = (unsigned(col.r) << 16) | (unsigned(col.g) << 8) | col.b;
+    return {lines(c, s), s.face, s.size, c.align, colour};
+}
+
 void SdlPainter::drawText(const DrawCommand& c) {
     const Setting s = settingOf(c);
     if (!s.font) return;
-    const SDL_Color col = toSdl(c.color);
-    // The opacity is applied when drawing, so a fading text is set only once.
-    const unsigned colour = (unsigned(col.r) << 16) | (unsigned(col.g) << 8) | col.b;
-    const TextKey k{lines(c, s), s.face, s.size, c.align, colour};
+    const TextKey k = textKey(c, s);
     SDL_Texture* tex = nullptr;
     if (SDL_Texture** kept = texts_.find(k)) {
         tex = *kept;
     } else {
         tex = renderText(k.lines, s, c.color, c.align);
         if (!tex) return;
+        ++textsSet_;
         texts_.insert(k, tex, pixelBytes(tex));
     }
-    SDL_SetTextureAlphaMod(tex, col.a);
+    SDL_SetTextureAlphaMod(tex, toSdl(c.color).a);
     int tw = 0, th = 0;
     SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th);
     // Back from pixels to design units: the renderer scales the frame up by the same factor.

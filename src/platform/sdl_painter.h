@@ -49,15 +49,18 @@ public:
     };
     TextBlock layout(const DrawCommand& text);
 
-    // Names the pictures that frames to come may draw (the windows a tap may open), most
-    // wanted first, in place of those named before. They are made ahead by `prepareNext`.
-    void expect(std::vector<std::string> sprites);
-    // Decodes the next expected picture that is not kept yet, if the budget has room to spare
-    // for it: what frames drew is never let go for it, and it is the first to go when a drawn
-    // picture needs the room. Answers false once nothing is left to make (each is tried once).
+    // Names the pictures and texts that frames to come may draw (the pages a slide brings, the
+    // windows a tap may open), most wanted first, in place of those named before. They are made
+    // ahead by `prepareNext`.
+    void expect(std::vector<DrawCommand> commands);
+    // Decodes the next expected picture, or sets the next expected text, that is not kept yet,
+    // if the budget has room to spare for it: what frames drew is never let go for it, and it is
+    // the first to go when a drawn one needs the room. Answers false once nothing is left to
+    // make (each is tried once).
     bool prepareNext();
-    // How many pictures have been decoded so far.
+    // How many pictures have been decoded, and texts set, so far.
     unsigned long decodes() const { return decodes_; }
+    unsigned long textsSet() const { return textsSet_; }
 
     // What the kept pictures and texts hold, in bytes of pixels.
     std::size_t pictureBytes() const { return textures_.bytes(); }
@@ -65,9 +68,15 @@ public:
 
     // A room screen with its item box is some 11 MB of pixels, the busiest page and an open
     // window a few more; what one frame draws is kept whatever it costs, so the budget only
-    // decides how much of the screens left behind stays decoded. Half a minute unseen and a
-    // picture goes anyway.
+    // decides how much of the screens left behind, and of those made ahead, stays decoded.
+    // The desktop keeps the process small; a phone's GPU holds the textures, with room for the
+    // two pages beside the one shown and its windows. Half a minute unseen and a picture goes
+    // anyway.
+#ifdef __EMSCRIPTEN__
+    static constexpr FrameLruLimits kPictureLimits{64u << 20, 1800};
+#else
     static constexpr FrameLruLimits kPictureLimits{16u << 20, 1800};
+#endif
     static constexpr FrameLruLimits kTextLimits{2u << 20, 600};
 
 private:
@@ -85,6 +94,9 @@ private:
     Setting settingOf(const DrawCommand& c);
     // The lines a text breaks into at its setting, kept for the frames after.
     const std::vector<std::string>& lines(const DrawCommand& c, const Setting& s);
+    // Makes the next expected picture or text ahead; false when it is kept or cannot be made.
+    bool preparePicture(const std::string& sprite);
+    bool prepareText(const DrawCommand& c);
     SDL_Texture* renderText(const std::vector<std::string>& text, const Setting& s, Color colour, int align);
     void drawQuad(const DrawCommand& c, SDL_Texture* tex);
     void drawText(const DrawCommand& c);
@@ -94,9 +106,9 @@ private:
     std::shared_ptr<const ResourceBundle> bundle_;
     FrameLru<std::string, SDL_Texture*> textures_;
     std::map<std::string, bool> missing_;
-    std::vector<std::string> expected_;
+    std::vector<DrawCommand> expected_;
     std::size_t nextExpected_ = 0;
-    unsigned long decodes_ = 0;
+    unsigned long decodes_ = 0, textsSet_ = 0;
     float scale_ = 1;
     std::map<std::pair<Face, int>, TTF_Font*> fonts_;
     // The pixel size a text that shrinks to fit was found to fit at, by text, face, size and box.
@@ -113,6 +125,9 @@ private:
         }
     };
     FrameLru<TextKey, SDL_Texture*> texts_;
+    // The key a text is kept by at its setting: the opacity is applied when drawing, so a fading
+    // text is set only once.
+    TextKey textKey(const DrawCommand& c, const Setting& s);
 };
 
 // Starts SDL_image and SDL_ttf once per process.

@@ -185,7 +185,7 @@ bool SdlWindow::prepareAhead(World& world) {
     if (!painter_) return false;
     if (world.shownSoonVersion() != expected_) {
         expected_ = world.shownSoonVersion();
-        painter_->expect(world.picturesShownSoon());
+        painter_->expect(world.drawnSoon());
     }
     return painter_->prepareNext();
 }

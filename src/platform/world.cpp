@@ -400,7 +400,7 @@ void World::performSceneLoad() {
         return;
     }
     clearScene();
-    showSoon(nullptr);
+    showSoon({});
     ++sceneGeneration_;
     sceneName_ = name;
     loader.install(built);
@@ -598,29 +598,34 @@ unsigned long long nextShownSoonVersion() {
     return ++last;
 }
 
-void collectPictures(const GameObject& o, DrawList& scratch, std::vector<std::string>& out) {
+void collectDrawnSoon(const GameObject& o, DrawList& scratch, std::vector<DrawCommand>& out) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     scratch.clear();
     for (auto& c : o.components())
         if (!c->isDestroyed() && c->enabled()) c->draw(scratch);
-    for (auto& d : scratch.commands())
-        if (d.kind == DrawCommand::Kind::Sprite && std::find(out.begin(), out.end(), d.sprite) == out.end())
-            out.push_back(d.sprite);
-    for (auto& k : o.children()) collectPictures(*k, scratch, out);
+    for (auto& d : scratch.commands()) {
+        const bool known =
+            d.kind == DrawCommand::Kind::Sprite && std::any_of(out.begin(), out.end(), [&](const DrawCommand& e) {
+                return e.kind == DrawCommand::Kind::Sprite && e.sprite == d.sprite;
+            });
+        if (d.kind == DrawCommand::Kind::Text || (d.kind == DrawCommand::Kind::Sprite && !known)) out.push_back(d);
+    }
+    for (auto& k : o.children()) collectDrawnSoon(*k, scratch, out);
 }
 }  // namespace
 
-void World::showSoon(GameObject* objects) {
-    shownSoon_ = objects ? objects->weak_from_this() : std::weak_ptr<GameObject>();
+void World::showSoon(const std::vector<GameObject*>& objects) {
+    shownSoon_.clear();
+    for (GameObject* o : objects)
+        if (o) shownSoon_.push_back(o->weak_from_this());
     shownSoonVersion_ = nextShownSoonVersion();
 }
 
-std::vector<std::string> World::picturesShownSoon() const {
-    std::vector<std::string> out;
-    if (auto objects = shownSoon_.lock()) {
-        DrawList scratch;
-        collectPictures(*objects, scratch, out);
-    }
+std::vector<DrawCommand> World::drawnSoon() const {
+    std::vector<DrawCommand> out;
+    DrawList scratch;
+    for (auto& named : shownSoon_)
+        if (auto objects = named.lock()) collectDrawnSoon(*objects, scratch, out);
     return out;
 }
 

@@ -24,6 +24,7 @@ namespace engine {
 
 class TweenManager;
 class DrawList;
+struct DrawCommand;
 
 class World {
 public:
@@ -137,14 +138,15 @@ public:
     void drawingChanged() { drawingChanged_ = changed_ = true; }
 
     // --- pictures wanted soon
-    // Names the objects whose pictures the game may show next (the windows a tap on the current
-    // screen opens, hidden until then), in place of those named before; none: nothing. A frame
-    // loop makes those pictures ahead while nothing moves, so that the frame showing them only
-    // draws. A scene load forgets them.
-    void showSoon(GameObject* objects);
-    // The pictures the named objects draw, hidden as they are: those of every object that is
-    // itself active, in drawing order, each once.
-    std::vector<std::string> picturesShownSoon() const;
+    // Names the objects whose pictures the game may show next (the screens a slide brings, the
+    // windows a tap on the current screen opens), the likeliest first, in place of those named
+    // before; none: nothing. A frame loop makes those pictures ahead while nothing moves, so
+    // that the frame showing them only draws. A scene load forgets them.
+    void showSoon(const std::vector<GameObject*>& objects);
+    // What the named objects draw, hidden or off screen as they are: the pictures and texts of
+    // every object that is itself active, object after object as named, in drawing order within
+    // each, each picture once.
+    std::vector<DrawCommand> drawnSoon() const;
     // Changes (across worlds too) whenever other objects are named.
     unsigned long long shownSoonVersion() const { return shownSoonVersion_; }
 
@@ -191,7 +193,7 @@ private:
     std::map<std::type_index, Ref<Component>> singletons_;
     std::string sceneName_;
     std::string pendingScene_;
-    std::weak_ptr<GameObject> shownSoon_;
+    std::vector<std::weak_ptr<GameObject>> shownSoon_;
     unsigned long long shownSoonVersion_ = 0;
     int sceneGeneration_ = 0;
 

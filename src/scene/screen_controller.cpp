@@ -145,6 +145,25 @@ void ScreenController::snapBy(int step) {
     snap->GoToScreen(snap->CellIndex() + step);
 }
 
+std::vector<engine::GameObject*> ScreenController::pagesBeside() const {
+    engine::ScrollSnap* snap = snapper();
+    engine::GameObject* pages = content();
+    if (!snap || !pages) return {};
+    std::vector<engine::GameObject*> strip;
+    for (auto& page : pages->children())
+        if (!page->isDestroyed()) strip.push_back(page.get());
+    const int count = static_cast<int>(strip.size());
+    std::vector<engine::GameObject*> beside;
+    if (count == 0) return beside;
+    for (int step : {1, -1}) {
+        int page = snap->CurrentPage() + step;
+        if (snap->wrapAround) page = (page % count + count) % count;
+        if (page < 0 || page >= count || page == snap->CurrentPage()) continue;
+        if (std::find(beside.begin(), beside.end(), strip[page]) == beside.end()) beside.push_back(strip[page]);
+    }
+    return beside;
+}
+
 // ---------------------------------------------------------------- the two groups
 
 void ScreenController::DropScreen() {

@@ -61,6 +61,8 @@ public:
     void MoveBtnLoad();
     void MoveBtnShow();
     std::string GetLocationName();
+    // The pages an arrow from the page in view slides to: the next, then the one before.
+    std::vector<engine::GameObject*> pagesBeside() const;
 
     engine::Routine TransScreen(int screen_num, float interval);
     engine::Routine TransMove(int screen_num, float interval);

@@ -41,7 +41,7 @@ void UpwinController::Start() {
         log("Start", "（例外）'Hiddens'がNULLです。");
     }
     // A screen named before the containers were known gets its windows now.
-    if (!currentScreen.empty()) world().showSoon(container(currentScreen));
+    if (!currentScreen.empty()) nameShownSoon();
     if (auto* back = Back.get()) {
         if (auto* button = back->getComponent<engine::Button>()) {
             auto self = refAs<UpwinController>();
@@ -321,8 +321,16 @@ void UpwinController::dropShow() {
 void UpwinController::setCurrentScreen(const std::string& screen) {
     dropShow();
     currentScreen = screen;
-    // The windows this screen opens are the pictures its next tap may show.
-    world().showSoon(container(screen));
+    nameShownSoon();
+}
+
+// What the next tap may show: a slide to a page beside this one, the commoner, or one of the
+// windows this screen opens.
+void UpwinController::nameShownSoon() {
+    std::vector<engine::GameObject*> soon;
+    if (auto* screens = screenController.get()) soon = screens->pagesBeside();
+    soon.push_back(container(currentScreen));
+    world().showSoon(soon);
 }
 
 void UpwinController::setStretch(engine::GameObject* obj) {

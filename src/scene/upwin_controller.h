@@ -72,6 +72,8 @@ private:
     // The sound and growth of a window that has just been put on top.
     void announceOpened(const std::string& name);
     std::string joinedLIFO() const;
+    // Names the pages beside the current screen and its windows as what frames may show soon.
+    void nameShownSoon();
 
     // Set while windows are open over the item close-up, so that closing the last of them
     // puts the close-up back in front even when no other area was named.

@@ -128,7 +128,7 @@ TEST_F(FrameLoopTest, AnIdleLoopMakesThePicturesShownSoonThenSleepsAgain) {
     auto* later = world->createObject("Later", layer);
     world->createObject("d", later)->addComponent<engine::Image>()->sprite = "d";
     layer->setActive(false);
-    world->showSoon(windows);
+    world->showSoon({windows});
 
     std::vector<double> steps;
     auto frame = [&](double seconds) {
@@ -141,7 +141,7 @@ TEST_F(FrameLoopTest, AnIdleLoopMakesThePicturesShownSoonThenSleepsAgain) {
     EXPECT_LE(steps.size(), 8u) << "the loop kept turning once the pictures were made";
     EXPECT_FALSE(window.prepareAhead(*world)) << "the loop slept before it had made the pictures";
 
-    world->showSoon(later);
+    world->showSoon({later});
     EXPECT_TRUE(window.prepareAhead(*world));
     EXPECT_FALSE(window.prepareAhead(*world));
 }

@@ -53,6 +53,12 @@ protected:
         if (frame_) SDL_FreeSurface(frame_);
     }
 
+    // Pictures named as frames to come may draw them.
+    static std::vector<DrawCommand> pictures(const std::vector<std::string>& sprites) {
+        std::vector<DrawCommand> out;
+        for (const auto& s : sprites) out.push_back(picture(s, 0, 0));
+        return out;
+    }
     // A picture 40 x 20 design units large with its centre at (x, y).
     static DrawCommand picture(const std::string& sprite, float x, float y) {
         DrawCommand c;
@@ -120,7 +126,7 @@ TEST_F(SdlPainterTest, PicturesUndrawnForLongAreLetGoAndComeBackWhenDrawnAgain) 
 }
 
 TEST_F(SdlPainterTest, APicturePreparedAheadIsDrawnWithoutBeingDecodedAgain) {
-    painter_->expect({"green", "red"});
+    painter_->expect(pictures({"green", "red"}));
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_EQ(painter_->decodes(), 2u);
@@ -134,14 +140,14 @@ TEST_F(SdlPainterTest, APicturePreparedAheadIsDrawnWithoutBeingDecodedAgain) {
     EXPECT_EQ(redAt(0, 0), 255);
     EXPECT_EQ(redAt(100, 0), 0);
     // Naming them again makes nothing: they are kept.
-    painter_->expect({"red", "green"});
+    painter_->expect(pictures({"red", "green"}));
     EXPECT_FALSE(painter_->prepareNext());
     EXPECT_EQ(painter_->decodes(), 2u);
 }
 
 TEST_F(SdlPainterTest, OtherExpectedPicturesReplaceTheOnesNamedBefore) {
-    painter_->expect({"green", "big"});
-    painter_->expect({"red"});
+    painter_->expect(pictures({"green", "big"}));
+    painter_->expect(pictures({"red"}));
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_FALSE(painter_->prepareNext());
     EXPECT_EQ(painter_->pictureBytes(), kRedBytes);
@@ -154,7 +160,7 @@ TEST_F(SdlPainterTest, PreparingTakesOnlyRoomToSpareAndLetsNothingDrawnGo) {
     ASSERT_LT(kBigBytes + kRedBytes, SdlPainter::kPictureLimits.maxBytes);
     paint({picture("big", 0, 0)});
     ASSERT_EQ(painter_->decodes(), 1u);
-    painter_->expect({"big2", "red"});
+    painter_->expect(pictures({"big2", "red"}));
     // big2 is passed over; red, after it, still fits.
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_FALSE(painter_->prepareNext());
@@ -171,10 +177,10 @@ TEST_F(SdlPainterTest, PreparingTakesOnlyRoomToSpareAndLetsNothingDrawnGo) {
 TEST_F(SdlPainterTest, APictureThatCannotBeDecodedIsLoggedOnceAndNotTriedAgain) {
     std::vector<std::string> log;
     auto before = engine::Log::setRecorder([&log](std::string_view e) { log.emplace_back(e); });
-    painter_->expect({"broken", "red"});
+    painter_->expect(pictures({"broken", "red"}));
     EXPECT_TRUE(painter_->prepareNext());
     EXPECT_FALSE(painter_->prepareNext());
-    painter_->expect({"broken"});
+    painter_->expect(pictures({"broken"}));
     EXPECT_FALSE(painter_->prepareNext());
     paint({picture("broken", 0, 0)});
     engine::Log::setRecorder(before);
@@ -208,7 +214,8 @@ namespace {
 // one frame of the same painter, the frame cleared to transparent between them.
 class SdlPainterTextTest : public ::testing::Test {
 protected:
-    void paintFrames(float scale, const std::vector<DrawCommand>& frames) {
+    // `ahead` is made ahead of the first frame, as an idle loop would.
+    void paintFrames(float scale, const std::vector<DrawCommand>& frames, std::vector<DrawCommand> ahead = {}) {
         std::string error;
         ASSERT_TRUE(engine::initSdlMedia(error)) << error;
         auto bundle = engine::ResourceBundle::open(std::filesystem::path(VILLA_ASSETS_DIR) / "myresources");
@@ -221,6 +228,10 @@ protected:
         {
             SdlPainter painter(r, std::make_shared<const engine::ResourceBundle>(*bundle));
             painter.setPixelScale(scale);
+            painter.expect(std::move(ahead));
+            while (painter.prepareNext()) {
+            }
+            setAhead_ = painter.textsSet();
             for (const auto& text : frames) {
                 SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
                 SDL_RenderClear(r);
@@ -229,6 +240,7 @@ protected:
                 painter.paint(list);
             }
             bytes_ = painter.textBytes();
+            setInFrames_ = painter.textsSet() - setAhead_;
             block_ = painter.layout(frames.back());
         }
         inked_ = densest_ = 0;
@@ -260,6 +272,7 @@ protected:
         return c;
     }
     std::size_t bytes_ = 0;
+    unsigned long setAhead_ = 0, setInFrames_ = 0;  // texts set before the frames, and by them
     SdlPainter::TextBlock block_;
     int inked_ = 0;           // pixels of the last frame the text drew on
     int densest_ = 0;         // the most opaque of them
@@ -309,6 +322,23 @@ TEST_F(SdlPainterTextTest, ATextIsSetOnceWhileItsBoxGrowsAndItBreaksTheSameWay) 
     // Narrow enough to break, it is another picture.
     paintFrames(1, {text("Terrace table", 560, 56), text("Terrace table", 120, 56)});
     EXPECT_GT(bytes_, once);
+}
+
+// A window's title made ahead while the window waits off screen: the frames that open it,
+// its box growing, draw it as set then, and just as it would have been set by them.
+TEST_F(SdlPainterTextTest, ATextMadeAheadIsDrawnWithoutBeingSetAgain) {
+    DrawCommand waiting = text("Terrace table", 560, 56);
+    for (auto& corner : waiting.quad.corners) corner.x += 2400;
+    const std::vector<DrawCommand> opening{text("Terrace table", 504, 50), text("Terrace table", 560, 56)};
+    paintFrames(2, opening);
+    const auto drawn = alpha_;
+    EXPECT_EQ(setInFrames_, 1u);
+
+    paintFrames(2, opening, {waiting});
+    EXPECT_EQ(setAhead_, 1u);
+    EXPECT_EQ(setInFrames_, 0u);
+    EXPECT_GT(inked_, 0);
+    EXPECT_EQ(alpha_, drawn);
 }
 
 // A line alone is set exactly as the same line at the top of a block of two.

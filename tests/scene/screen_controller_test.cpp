@@ -207,6 +207,36 @@ TEST_F(ScreenStripTest, ArrowsAtTheEndsWrapAroundOrReSnapToTheSamePage) {
     EXPECT_EQ(delegate.ends, (std::vector<int>{3}));
 }
 
+// The pages an arrow brings next: the next one first, wrapping or not as the strip does, and
+// only pages of the group in the strip.
+TEST_F(ScreenStripTest, ThePagesBesideAreTheNextThenTheOneBeforeAsTheArrowsGo) {
+    start();
+    auto beside = [&] {
+        Names out;
+        for (GameObject* p : sc->pagesBeside()) out.push_back(p->name());
+        return out;
+    };
+    struct Case {
+        bool wrap;
+        int page;
+        Names expected;
+    };
+    for (const Case& c : {Case{true, 0, {"B", "D"}}, Case{true, 3, {"A", "C"}}, Case{true, 1, {"C", "A"}},
+                          Case{false, 0, {"B"}}, Case{false, 3, {"C"}}}) {
+        SCOPED_TRACE(std::string(c.wrap ? "wrapping" : "not wrapping") + " on page " + std::to_string(c.page));
+        snap->wrapAround = c.wrap;
+        snap->GoToScreen(c.page);
+        EXPECT_EQ(beside(), c.expected);
+    }
+    snap->wrapAround = true;
+    sc->SwitchScreen();
+    EXPECT_EQ(beside(), (Names{"F", "G"}));
+    // A strip of one page has none beside it.
+    for (const char* n : {"F", "G"}) pages->findChild(n)->setParent(evacuation);
+    snap->UpdateLayout();
+    EXPECT_TRUE(beside().empty());
+}
+
 TEST_F(ScreenStripTest, ASnapToAPageWithoutSettingNamesNoScreen) {
     sc->settings.resize(2);
     start();

@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "data/singleton.h"
+#include "platform/draw_list.h"
 #include "platform/registry.h"
 #include "scene/area_scene_fixture.h"
 #include "scene/room_feedback.h"
@@ -95,6 +96,30 @@ TEST_F(UpwinTest, StartUpFillsTheMembersHidesTheLayerAndRunsWhatWasQueuedOnce) {
     stack().AddActionQueue("late", [&] { ran.push_back("late"); });
     s.w.frames(2);
     EXPECT_EQ(ran, (Names{"a", "b"})) << "nothing queued after the start-up is ever called";
+}
+
+// What the next tap on a screen may show, for the frames to make ahead: the pages a slide
+// brings first (the next, then the one before), then the windows of the screen in view.
+TEST_F(UpwinTest, TheCurrentScreenNamesThePagesBesideItThenItsWindowsAsShownSoon) {
+    auto* snap = s.screen->addComponent<engine::ScrollSnap>();
+    snap->wrapAround = true;
+    auto picture = [&](const std::string& sprite, engine::GameObject* parent) {
+        s.holder(sprite, parent)->addComponent<engine::Image>()->sprite = sprite;
+    };
+    for (const char* area : {"A", "C", "D"}) {
+        picture(std::string("page_") + area, s.pages->findChild(area));
+        picture(std::string("window_") + area, s.container(area));
+    }
+    auto picturesShownSoon = [&] {
+        Names out;
+        for (const auto& c : s.w->drawnSoon()) out.push_back(c.sprite);
+        return out;
+    };
+    s.start("A");
+    EXPECT_EQ(picturesShownSoon(), (Names{"page_C", "page_D", "window_A"}));
+    snap->GoToScreen(1);
+    stack().setCurrentScreen("C");
+    EXPECT_EQ(picturesShownSoon(), (Names{"page_D", "page_A", "window_C"}));
 }
 
 TEST(UpwinStartUp, MissingLayerAndChildrenAreLogged) {
