@@ -1,8 +1,11 @@
 // The start on a phone. The title comes up drawn into a WebGL canvas whose drawing buffer holds
 // colour only: depth, stencil and multisampled buffers go unused by the game's 2D renderer and
-// would each be allocated at the screen's full pixel size before the first frame. The program,
-// compiled by the page as it is read, still starts when that compile fails, and a program that
-// cannot be had at all gives the loading failure, not a page that stays "Loading…".
+// would each be allocated at the screen's full pixel size before the first frame. The page makes
+// that context while the program is still compiling, and the game draws with that very one; the
+// title's first frame comes from the turn that loads it, called without waiting for an animation
+// frame. The program, compiled by the page as it is read, still starts when that compile fails,
+// and a program that cannot be had at all gives the loading failure, not a page that stays
+// "Loading…".
 import fs from 'node:fs';
 import path from 'node:path';
 import { launchBrowser, phonePage } from '../lib/browser.mjs';
@@ -26,18 +29,57 @@ async function withProgram(ctx, answer, look) {
   }
 }
 
-async function colourOnly(page, ctx) {
+// Before the page's scripts run: every context the canvas hands out, whether the program had run
+// by then, and whether the title's mark came inside an animation frame's callback.
+function watchStart() {
+  const seen = (window.villaStartSeen = { contexts: [], titleInAnimationFrame: null });
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+    const context = getContext.call(this, type, attributes);
+    seen.contexts.push({ type, context, programRan: !!(window.Module && window.Module.calledRun) });
+    return context;
+  };
+  let inAnimationFrame = false;
+  const requestAnimationFrame = window.requestAnimationFrame;
+  window.requestAnimationFrame = (callback) =>
+    requestAnimationFrame.call(window, (t) => {
+      inAnimationFrame = true;
+      try {
+        callback(t);
+      } finally {
+        inAnimationFrame = false;
+      }
+    });
+  const mark = performance.mark;
+  performance.mark = function (name, options) {
+    if (name === 'villa-title' && seen.titleInAnimationFrame === null) seen.titleInAnimationFrame = inAnimationFrame;
+    return mark.call(this, name, options);
+  };
+}
+
+async function madeEarlyColourOnly(page, ctx) {
+  await page.evaluateOnNewDocument(watchStart);
   await openGame(page, ctx.url);
-  // Asking a canvas for the kind of context it already has returns that one; another kind, none.
   const found = await peek(page, () => {
+    const seen = window.villaStartSeen;
+    const first = seen.contexts[0];
     const canvas = document.getElementById('canvas');
-    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
-    return gl && { attributes: gl.getContextAttributes(), width: canvas.width, height: canvas.height };
+    return {
+      asked: seen.contexts.map((c) => `${c.type}${c.programRan ? ' by the program' : ' by the page'}${c.context ? '' : ' (none)'}`),
+      earlyAndKept: !!first && !first.programRan && !!first.context && seen.contexts.every((c) => c.context === first.context),
+      drawnWith: !!first && window.Module.ctx === first.context,
+      attributes: first?.context?.getContextAttributes(),
+      titleInAnimationFrame: seen.titleInAnimationFrame,
+      width: canvas.width,
+      height: canvas.height,
+    };
   });
-  if (!found) throw new Error('the game\'s canvas has no WebGL context');
-  const extra = ['depth', 'stencil', 'antialias'].filter((k) => found.attributes[k]);
+  if (!found.earlyAndKept) throw new Error(`the canvas's context was not made by the page before the program ran: ${found.asked.join(', ') || 'no context asked for'}`);
+  if (!found.drawnWith) throw new Error('the game draws with another context than the one the page made');
+  const extra = ['depth', 'stencil', 'antialias', 'alpha'].filter((k) => found.attributes[k]);
   if (extra.length) throw new Error(`the canvas's drawing buffer has ${extra.join(', ')}: ${JSON.stringify(found.attributes)}`);
-  return `drawing buffer ${found.width}x${found.height}, colour only`;
+  if (found.titleInAnimationFrame !== false) throw new Error('the title\'s first frame waited for an animation frame');
+  return `context made by the page (${found.asked.join(', ')}), drawing buffer ${found.width}x${found.height}, colour only; the title's first frame drawn without waiting for an animation frame`;
 }
 
 async function failsPlainly(page, ctx) {
@@ -51,7 +93,7 @@ async function failsPlainly(page, ctx) {
 export async function startTest(ctx) {
   const program = fs.readFileSync(path.join(ctx.site, 'villa.wasm'));
   const cases = [
-    { name: 'served as it is', answer: null, look: colourOnly },
+    { name: 'served as it is', answer: null, look: madeEarlyColourOnly },
     // The streaming compile takes only application/wasm: the bytes are compiled whole instead.
     { name: 'served under another type', answer: { status: 200, contentType: 'application/octet-stream', body: program }, look: (p) => openGame(p, ctx.url).then(() => 'the title came up') },
     { name: 'missing', answer: { status: 404, contentType: 'text/plain', body: 'not found' }, look: failsPlainly },
