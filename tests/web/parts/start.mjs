@@ -82,6 +82,23 @@ async function madeEarlyColourOnly(page, ctx) {
   return `context made by the page (${found.asked.join(', ')}), drawing buffer ${found.width}x${found.height}, colour only; the title's first frame drawn without waiting for an animation frame`;
 }
 
+// A browser without WebGL: the page's early request gets nothing, and the renderer falls back to
+// drawing into a 2D canvas as it does without the page's request.
+async function withoutWebGL(page, ctx) {
+  await page.evaluateOnNewDocument(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    window.villaContextsAsked = [];
+    HTMLCanvasElement.prototype.getContext = function (type, attributes) {
+      window.villaContextsAsked.push(type);
+      return /webgl/.test(type) ? null : getContext.call(this, type, attributes);
+    };
+  });
+  await openGame(page, ctx.url);
+  const asked = await peek(page, () => window.villaContextsAsked);
+  if (asked.at(-1) !== '2d') throw new Error(`the game did not fall back to a 2D canvas: it asked for ${asked.join(', ')}`);
+  return `the title came up in a 2D canvas (asked for ${asked.join(', ')})`;
+}
+
 async function failsPlainly(page, ctx) {
   await page.goto(pageUrl(ctx.url), { waitUntil: 'load' });
   await until('the page never reported the failed load', 30000, () => peek(page, () => window.villa?.status === 'failed'));
@@ -94,6 +111,7 @@ export async function startTest(ctx) {
   const program = fs.readFileSync(path.join(ctx.site, 'villa.wasm'));
   const cases = [
     { name: 'served as it is', answer: null, look: madeEarlyColourOnly },
+    { name: 'served as it is, in a browser without WebGL', answer: null, look: withoutWebGL },
     // The streaming compile takes only application/wasm: the bytes are compiled whole instead.
     { name: 'served under another type', answer: { status: 200, contentType: 'application/octet-stream', body: program }, look: (p) => openGame(p, ctx.url).then(() => 'the title came up') },
     { name: 'missing', answer: { status: 404, contentType: 'text/plain', body: 'not found' }, look: failsPlainly },
