@@ -99,6 +99,19 @@ async function withoutWebGL(page, ctx) {
   return `the title came up in a 2D canvas (asked for ${asked.join(', ')})`;
 }
 
+// A browser that keeps no storage for the page (private browsing in some): the page's early
+// request for the save fails as the save's own would, and the game shows its save screen.
+async function withoutStorage(page, ctx) {
+  await page.evaluateOnNewDocument(() => {
+    IDBFactory.prototype.open = () => {
+      throw new DOMException('no storage for this page', 'SecurityError');
+    };
+  });
+  await page.goto(pageUrl(ctx.url), { waitUntil: 'load' });
+  await until('the save screen never came up', 30000, () => peek(page, () => !!window.villa?.rect?.('SaveRetryBtn')));
+  return 'the save screen came up';
+}
+
 async function failsPlainly(page, ctx) {
   await page.goto(pageUrl(ctx.url), { waitUntil: 'load' });
   await until('the page never reported the failed load', 30000, () => peek(page, () => window.villa?.status === 'failed'));
@@ -112,6 +125,7 @@ export async function startTest(ctx) {
   const cases = [
     { name: 'served as it is', answer: null, look: madeEarlyColourOnly },
     { name: 'served as it is, in a browser without WebGL', answer: null, look: withoutWebGL },
+    { name: 'served as it is, in a browser without storage', answer: null, look: withoutStorage },
     // The streaming compile takes only application/wasm: the bytes are compiled whole instead.
     { name: 'served under another type', answer: { status: 200, contentType: 'application/octet-stream', body: program }, look: (p) => openGame(p, ctx.url).then(() => 'the title came up') },
     { name: 'missing', answer: { status: 404, contentType: 'text/plain', body: 'not found' }, look: failsPlainly },
