@@ -15,7 +15,7 @@
   'use strict';
   const dataHome = '/villa-data';
   const folder = dataHome + '/escape-villa';  // what the game finds through XDG_DATA_HOME
-  const databaseName = 'villa-save';  // index.html asks for it by these names too
+  const databaseName = 'villa-save';
   const storeName = 'files';
   // A rollback journal exists exactly while a step is being written.
   const halfWritten = (name) => name.endsWith('-journal');
@@ -28,25 +28,16 @@
   };
   Module['villaSave'] = save;
 
-  // The page asks for the database as it is read (index.html), well before this script runs;
-  // its request may have been answered already.
   function openDatabase() {
     return new Promise((resolve, reject) => {
-      let request = Module['villaSaveRequest'];
-      if (!request) {
-        try {
-          request = indexedDB.open(databaseName, 1);
-        } catch (e) {
-          reject(e);
-          return;
-        }
-        request.onupgradeneeded = () => request.result.createObjectStore(storeName);
-      }
-      if (request.readyState === 'done') {
-        if (request.error) reject(request.error);
-        else resolve(request.result);
+      let request;
+      try {
+        request = indexedDB.open(databaseName, 1);
+      } catch (e) {
+        reject(e);
         return;
       }
+      request.onupgradeneeded = () => request.result.createObjectStore(storeName);
       request.onsuccess = () => resolve(request.result);
       request.onerror = () => reject(request.error);
       request.onblocked = () => reject(new Error('the save is held open by another tab'));
