@@ -19,7 +19,7 @@ async function withProgram(ctx, answer, look) {
     if (answer) {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
-        if (new URL(request.url()).pathname.endsWith('/villa.wasm')) request.respond(answer);
+        if (new URL(request.url()).pathname.endsWith('/villa.wasm')) setTimeout(() => request.respond(answer), answer.delayMs || 0);
         else request.continue();
       });
     }
@@ -82,7 +82,7 @@ async function madeEarlyColourOnly(page, ctx) {
   return `context made by the page (${found.asked.join(', ')}), drawing buffer ${found.width}x${found.height}, colour only; the title's first frame drawn without waiting for an animation frame`;
 }
 
-// A browser without WebGL: the page's early request gets nothing, and the renderer falls back to
+// A browser without WebGL: the early request gets nothing, and the renderer falls back to
 // drawing into a 2D canvas as it does without the page's request.
 async function withoutWebGL(page, ctx) {
   await page.evaluateOnNewDocument(() => {
@@ -123,7 +123,8 @@ async function failsPlainly(page, ctx) {
 export async function startTest(ctx) {
   const program = fs.readFileSync(path.join(ctx.site, 'villa.wasm'));
   const cases = [
-    { name: 'served as it is', answer: null, look: madeEarlyColourOnly },
+    // A phone's download of the program outlasts villa.js's; here it is held back to be sure.
+    { name: 'served slowly', answer: { status: 200, contentType: 'application/wasm', body: program, delayMs: 1500 }, look: madeEarlyColourOnly },
     { name: 'served as it is, in a browser without WebGL', answer: null, look: withoutWebGL },
     { name: 'served as it is, in a browser without storage', answer: null, look: withoutStorage },
     // The streaming compile takes only application/wasm: the bytes are compiled whole instead.
