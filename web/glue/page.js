@@ -149,22 +149,6 @@
     };
   }
 
-  // Making the canvas's WebGL context, and turning on its extensions as the program's GL layer
-  // does (every one but the debugging ones, each a trip to the GPU process), holds the page's
-  // thread for a good while on a phone. While the program is still compiling, the page has
-  // nothing else to do: made then, the context is there for the renderer to take. A canvas
-  // answers each later request for the same kind of context with the one it has, so this asks
-  // exactly what the renderer asks: WebGL 1, an opaque colour buffer and nothing else. Without
-  // WebGL this gets nothing, and the renderer falls back as it would have.
-  function makeWebGLContext() {
-    if (Module['calledRun'] || Module['villaProgramCompiled']) return;  // the program makes its own
-    const gl = Module['canvas'].getContext('webgl', { alpha: false, depth: false, stencil: false, antialias: false });
-    for (const name of (gl && gl.getSupportedExtensions()) || []) {
-      if (!/lose_context|debug/.test(name)) gl.getExtension(name);
-    }
-  }
-  if (Module['villaProgram'] && !Module['villaProgramCompiled']) setTimeout(makeWebGLContext, 0);
-
   // What the desktop takes on its command line, from the page's address.
   const args = ['--assets', assets];
   if (params.has('seed')) args.push('--seed', params.get('seed'));

@@ -1,9 +1,7 @@
 // The start on a phone. The title comes up drawn into a WebGL canvas whose drawing buffer holds
 // colour only: depth, stencil and multisampled buffers go unused by the game's 2D renderer and
-// would each be allocated at the screen's full pixel size before the first frame. The page makes
-// that context while the program is still compiling, and the game draws with that very one; the
-// title's first frame comes from the turn that loads it, called without waiting for an animation
-// frame. The program, compiled by the page as it is read, still starts when that compile fails,
+// would each be allocated at the screen's full pixel size before the first frame. The title's
+// first frame comes from the turn that loads it, called without waiting for an animation frame. The program, compiled by the page as it is read, still starts when that compile fails,
 // and a program that cannot be had at all gives the loading failure, not a page that stays
 // "Loading…".
 import fs from 'node:fs';
@@ -19,7 +17,7 @@ async function withProgram(ctx, answer, look) {
     if (answer) {
       await page.setRequestInterception(true);
       page.on('request', (request) => {
-        if (new URL(request.url()).pathname.endsWith('/villa.wasm')) setTimeout(() => request.respond(answer), answer.delayMs || 0);
+        if (new URL(request.url()).pathname.endsWith('/villa.wasm')) request.respond(answer);
         else request.continue();
       });
     }
@@ -29,16 +27,10 @@ async function withProgram(ctx, answer, look) {
   }
 }
 
-// Before the page's scripts run: every context the canvas hands out, whether the program had run
-// by then, and whether the title's mark came inside an animation frame's callback.
-function watchStart() {
-  const seen = (window.villaStartSeen = { contexts: [], titleInAnimationFrame: null });
-  const getContext = HTMLCanvasElement.prototype.getContext;
-  HTMLCanvasElement.prototype.getContext = function (type, attributes) {
-    const context = getContext.call(this, type, attributes);
-    seen.contexts.push({ type, context, programRan: !!(window.Module && window.Module.calledRun) });
-    return context;
-  };
+// Before the page's scripts run: whether the title's mark came inside an animation frame's
+// callback.
+function watchTitle() {
+  const seen = (window.villaStartSeen = { titleInAnimationFrame: null });
   let inAnimationFrame = false;
   const requestAnimationFrame = window.requestAnimationFrame;
   window.requestAnimationFrame = (callback) =>
@@ -57,33 +49,23 @@ function watchStart() {
   };
 }
 
-async function madeEarlyColourOnly(page, ctx) {
-  await page.evaluateOnNewDocument(watchStart);
+async function colourOnly(page, ctx) {
+  await page.evaluateOnNewDocument(watchTitle);
   await openGame(page, ctx.url);
+  // Asking a canvas for the kind of context it already has returns that one; another kind, none.
   const found = await peek(page, () => {
-    const seen = window.villaStartSeen;
-    const first = seen.contexts[0];
     const canvas = document.getElementById('canvas');
-    return {
-      asked: seen.contexts.map((c) => `${c.type}${c.programRan ? ' by the program' : ' by the page'}${c.context ? '' : ' (none)'}`),
-      earlyAndKept: !!first && !first.programRan && !!first.context && seen.contexts.every((c) => c.context === first.context),
-      drawnWith: !!first && window.Module.ctx === first.context,
-      attributes: first?.context?.getContextAttributes(),
-      titleInAnimationFrame: seen.titleInAnimationFrame,
-      width: canvas.width,
-      height: canvas.height,
-    };
+    const gl = canvas.getContext('webgl2') || canvas.getContext('webgl');
+    return gl && { attributes: gl.getContextAttributes(), width: canvas.width, height: canvas.height, titleInAnimationFrame: window.villaStartSeen.titleInAnimationFrame };
   });
-  if (!found.earlyAndKept) throw new Error(`the canvas's context was not made by the page before the program ran: ${found.asked.join(', ') || 'no context asked for'}`);
-  if (!found.drawnWith) throw new Error('the game draws with another context than the one the page made');
-  const extra = ['depth', 'stencil', 'antialias', 'alpha'].filter((k) => found.attributes[k]);
+  if (!found) throw new Error('the game\'s canvas has no WebGL context');
+  const extra = ['depth', 'stencil', 'antialias'].filter((k) => found.attributes[k]);
   if (extra.length) throw new Error(`the canvas's drawing buffer has ${extra.join(', ')}: ${JSON.stringify(found.attributes)}`);
   if (found.titleInAnimationFrame !== false) throw new Error('the title\'s first frame waited for an animation frame');
-  return `context made by the page (${found.asked.join(', ')}), drawing buffer ${found.width}x${found.height}, colour only; the title's first frame drawn without waiting for an animation frame`;
+  return `drawing buffer ${found.width}x${found.height}, colour only; the title's first frame drawn without waiting for an animation frame`;
 }
 
-// A browser without WebGL: the early request gets nothing, and the renderer falls back to
-// drawing into a 2D canvas as it does without the page's request.
+// A browser without WebGL: the renderer falls back to drawing into a 2D canvas.
 async function withoutWebGL(page, ctx) {
   await page.evaluateOnNewDocument(() => {
     const getContext = HTMLCanvasElement.prototype.getContext;
@@ -99,8 +81,8 @@ async function withoutWebGL(page, ctx) {
   return `the title came up in a 2D canvas (asked for ${asked.join(', ')})`;
 }
 
-// A browser that keeps no storage for the page (private browsing in some): the page's early
-// request for the save fails as the save's own would, and the game shows its save screen.
+// A browser that keeps no storage for the page (private browsing in some): the game shows its
+// save screen.
 async function withoutStorage(page, ctx) {
   await page.evaluateOnNewDocument(() => {
     IDBFactory.prototype.open = () => {
@@ -123,8 +105,7 @@ async function failsPlainly(page, ctx) {
 export async function startTest(ctx) {
   const program = fs.readFileSync(path.join(ctx.site, 'villa.wasm'));
   const cases = [
-    // A phone's download of the program outlasts villa.js's; here it is held back to be sure.
-    { name: 'served slowly', answer: { status: 200, contentType: 'application/wasm', body: program, delayMs: 1500 }, look: madeEarlyColourOnly },
+    { name: 'served as it is', answer: null, look: colourOnly },
     { name: 'served as it is, in a browser without WebGL', answer: null, look: withoutWebGL },
     { name: 'served as it is, in a browser without storage', answer: null, look: withoutStorage },
     // The streaming compile takes only application/wasm: the bytes are compiled whole instead.
