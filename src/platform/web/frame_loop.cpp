@@ -2,8 +2,12 @@
 // wants frames. When its next due time is further off the loop asks for the turn after that
 // long instead, and when nothing is due at all it stops until a tap, a key, a resize, the
 // page's return or posted work wakes it (web/glue/page.js and the visibility listener call
-// `villa_wake`), so an idle page costs nothing.
+// `villa_wake`), so an idle page costs nothing. A turn that begins with a scene to load is
+// called at once instead: an animation frame comes only once the compositor has taken the frame
+// drawn before, and the first frames of a large canvas keep it busy for a fifth of a second on a
+// phone, while the load has nothing to show until it is done.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +21,7 @@
 namespace engine {
 namespace {
 
-enum class Pace { EveryFrame, Timed, Asleep };
+enum class Pace { EveryFrame, AtOnce, Timed, Asleep };
 
 struct BrowserLoop {
     SdlWindow& window;
@@ -31,9 +35,10 @@ struct BrowserLoop {
 
 BrowserLoop* theLoop = nullptr;  // the page's one loop, for the wake-up from its listeners
 
-// Back to a turn on every animation frame; the timed or stopped turn queued is dropped.
+// Back to a turn on every animation frame; the timed or stopped turn queued is dropped. A turn
+// queued to run at once comes sooner than any frame and stays.
 void wake(BrowserLoop& loop) {
-    if (loop.pace == Pace::EveryFrame || loop.inTurn) return;
+    if (loop.pace == Pace::EveryFrame || loop.pace == Pace::AtOnce || loop.inTurn) return;
     loop.pace = Pace::EveryFrame;
     loop.planned = kFrameInterval;
     emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
@@ -41,9 +46,28 @@ void wake(BrowserLoop& loop) {
     emscripten_resume_main_loop();
 }
 
+// A hidden page has no animation frames; a scene it was to load waits for its return, as every
+// other turn there does.
+bool pageShown() {
+    EmscriptenVisibilityChangeEvent visibility;
+    return emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && !visibility.hidden;
+}
+
+// The next turn loads a scene: the page calls it as soon as it has handled what waits.
+void loadAtOnce(BrowserLoop& loop) {
+    loop.planned = 0;
+    if (loop.pace == Pace::AtOnce) return;
+    loop.pace = Pace::AtOnce;
+    emscripten_set_main_loop_timing(EM_TIMING_SETTIMEOUT, 0);
+}
+
 // How the page calls the next turn, `dueIn` seconds from now; `spentMs` is this turn's own time
 // (a timed turn is counted from the start of the one before).
 void schedule(BrowserLoop& loop, double dueIn, double spentMs) {
+    if (loop.client.world().sceneLoadPending() && pageShown()) {
+        loadAtOnce(loop);
+        return;
+    }
     if (dueIn <= kFrameInterval) {
         loop.planned = kFrameInterval;
         if (loop.pace == Pace::EveryFrame) return;
@@ -96,8 +120,14 @@ int runFrameLoop(SdlWindow& window, FrameLoopClient client) {
     theLoop->lastTurn = emscripten_get_now();
     web::followPageVisibility([] { return theLoop ? &theLoop->client.world() : nullptr; });
     web::setPageStatus("playing");
-    // The page calls the turns from here on; this returns at once, and main with it.
+    // The page calls the turns from here on; this returns at once, and main with it. The first
+    // loads the boot scene, and the animation frame already asked for gives way to it.
     emscripten_set_main_loop_arg(turn, theLoop, 0, 0);
+    if (theLoop->client.world().sceneLoadPending() && pageShown()) {
+        loadAtOnce(*theLoop);
+        emscripten_pause_main_loop();
+        emscripten_resume_main_loop();
+    }
     return 0;
 }
 
