@@ -48,7 +48,10 @@ function(villa_web_program target)
     # SDL's own scripts call these (its sound resumes through the first); a file keeps their
     # "$" away from make.
     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl-library-functions.json
-    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2)
+    -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=2
+    # SDL's 2D renderer draws with WebGL 1's core alone; turning on every extension the
+    # browser offers when the context is made cost ~95 ms of the start on a throttled phone.
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
   foreach(js ${villa_web_pre_js})
     target_link_options(${target} PRIVATE "SHELL:--pre-js ${js}")
   endforeach()
