@@ -603,13 +603,13 @@ void collectDrawnSoon(const GameObject& o, DrawList& scratch, std::vector<DrawCo
     scratch.clear();
     for (auto& c : o.components())
         if (!c->isDestroyed() && c->enabled()) c->draw(scratch);
-    for (auto& d : scratch.commands()) {
-        const bool known =
-            d.kind == DrawCommand::Kind::Sprite && std::any_of(out.begin(), out.end(), [&](const DrawCommand& e) {
-                return e.kind == DrawCommand::Kind::Sprite && e.sprite == d.sprite;
-            });
-        if (d.kind == DrawCommand::Kind::Text || (d.kind == DrawCommand::Kind::Sprite && !known)) out.push_back(d);
-    }
+    const auto listed = [&](const DrawCommand& d) {
+        return std::any_of(out.begin(), out.end(), [&](const DrawCommand& e) {
+            return e.kind == DrawCommand::Kind::Sprite && e.sprite == d.sprite;
+        });
+    };
+    for (auto& d : scratch.commands())
+        if (d.kind == DrawCommand::Kind::Text || (d.kind == DrawCommand::Kind::Sprite && !listed(d))) out.push_back(d);
     for (auto& k : o.children()) collectDrawnSoon(*k, scratch, out);
 }
 }  // namespace
